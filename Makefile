@@ -1,0 +1,31 @@
+# Two commands matter: `make run` and `make test`. Both install what is missing first.
+BUILD_DIR := build
+RELEASE := $(BUILD_DIR)/release
+TESTING := $(BUILD_DIR)/test
+
+.PHONY: all deps build run test bench fuzz clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+
+run: build
+	@mkdir -p run
+	@cp -f $(RELEASE)/tools/KWDN-DOC.EXE run/ 2>/dev/null || true
+	@cd run && ../$(RELEASE)/kidswarden
+
+test: deps
+	@cmake --preset test >/dev/null
+	@cmake --build --preset test
+	@cd $(TESTING) && ctest --output-on-failure -j2
+
+bench: build
+	@$(RELEASE)/bench/kw-bench $(RELEASE)/kidswarden
+
+clean:
+	rm -rf $(BUILD_DIR)

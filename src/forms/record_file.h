@@ -1,0 +1,57 @@
+// A data file of one fixed-length record of fixed-width text fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kw {
+
+class RecordFile {
+public:
+  RecordFile() = default;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  ~RecordFile();
+
+  // Opens (creating an empty file when there is none) for reading and writing; lays the
+  // fields over the buffer. `mode` is the permission of a new file.
+  void open(const std::string& name, std::uint16_t recordLength, std::vector<int> widths,
+            unsigned mode = 0644);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+
+  // Fills the buffer with record `number`; bytes past the end of the file become NUL.
+  void read(int number = 1);
+  // Writes the whole buffer as record `number` and makes it durable before returning.
+  void write(int number = 1);
+  // The file's length in bytes.
+  std::int64_t length() const;
+  // The number of whole records, rounded to the nearest (a half to even).
+  std::int64_t recordCount() const;
+
+  // Field k (from 1), full width, as stored in the buffer.
+  std::string field(int k) const;
+  // Stores `text` in field k: left-aligned, blank-padded, cut to the width.
+  void setField(int k, std::string_view text);
+
+  const std::string& name() const { return name_; }
+  const std::string& buffer() const { return buffer_; }
+  std::string& buffer() { return buffer_; }
+  std::uint16_t recordLength() const { return recordLength_; }
+
+private:
+  [[noreturn]] void fail(const char* action) const;
+
+  int fd_ = -1;
+  std::string name_;
+  std::uint16_t recordLength_ = 0;
+  std::vector<int> widths_;
+  std::vector<int> offsets_;
+  std::string buffer_;
+};
+
+} // namespace kw

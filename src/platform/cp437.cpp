@@ -1,0 +1,160 @@
+// The CP437 table and the conversions between CP437 and Unicode.
+#include "platform/cp437.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace kw {
+namespace {
+
+constexpr std::array<char32_t, 256> kTable = {
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+    U' ',      U'!',      U'"',      U'#',      U'$',      U'%',      U'&',      U'\'',
+    U'(',      U')',      U'*',      U'+',      U',',      U'-',      U'.',      U'/',
+    U'0',      U'1',      U'2',      U'3',      U'4',      U'5',      U'6',      U'7',
+    U'8',      U'9',      U':',      U';',      U'<',      U'=',      U'>',      U'?',
+    U'@',      U'A',      U'B',      U'C',      U'D',      U'E',      U'F',      U'G',
+    U'H',      U'I',      U'J',      U'K',      U'L',      U'M',      U'N',      U'O',
+    U'P',      U'Q',      U'R',      U'S',      U'T',      U'U',      U'V',      U'W',
+    U'X',      U'Y',      U'Z',      U'[',      U'\\',     U']',      U'^',      U'_',
+    U'`',      U'a',      U'b',      U'c',      U'd',      U'e',      U'f',      U'g',
+    U'h',      U'i',      U'j',      U'k',      U'l',      U'm',      U'n',      U'o',
+    U'p',      U'q',      U'r',      U's',      U't',      U'u',      U'v',      U'w',
+    U'x',      U'y',      U'z',      U'{',      U'|',      U'}',      U'~',      U'\u2302',
+    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
+    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
+    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
+    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
+    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',
+    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
+    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',
+    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
+    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
+    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
+    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
+    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
+    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',
+    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
+    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' ',
+};
+
+const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
+  static const auto map = [] {
+    std::unordered_map<char32_t, std::uint8_t> m;
+    for (int b = 255; b >= 1; --b) m[kTable[b]] = static_cast<std::uint8_t>(b);
+    m[U' '] = 32;
+    m[U'\u00A0'] = 255; // the no-break blank the menu titles end with
+    m[0] = 0;
+    return m;
+  }();
+  return map;
+}
+
+} // namespace
+
+char32_t cp437ToUnicode(std::uint8_t byte) { return kTable[byte]; }
+
+int unicodeToCp437(char32_t ch) {
+  if (ch < 0x80 && ch >= 0x20) return static_cast<int>(ch);
+  const auto& m = reverseTable();
+  auto it = m.find(ch);
+  return it == m.end() ? -1 : it->second;
+}
+
+void appendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+std::size_t decodeUtf8(std::string_view bytes, char32_t& ch) {
+  if (bytes.empty()) return 0;
+  const auto b0 = static_cast<unsigned char>(bytes[0]);
+  std::size_t need;
+  char32_t value;
+  if (b0 < 0x80) {
+    ch = b0;
+    return 1;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    need = 2;
+    value = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    need = 3;
+    value = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    need = 4;
+    value = b0 & 0x07;
+  } else {
+    ch = 0xFFFD;
+    return 1;
+  }
+  for (std::size_t i = 1; i < need; ++i) {
+    if (i >= bytes.size()) return 0;
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if ((b & 0xC0) != 0x80) {
+      ch = 0xFFFD;
+      return i;
+    }
+    value = (value << 6) | (b & 0x3F);
+  }
+  ch = value;
+  return need;
+}
+
+std::string cp437(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    char32_t ch;
+    std::size_t used = decodeUtf8(utf8, ch);
+    if (used == 0) used = utf8.size(), ch = 0xFFFD;
+    utf8.remove_prefix(used);
+    if (ch < 0x20) {
+      out += static_cast<char>(ch); // control bytes are passed through as the byte itself
+      continue;
+    }
+    int b = unicodeToCp437(ch);
+    out += static_cast<char>(b < 0 ? '?' : b);
+  }
+  return out;
+}
+
+char asciiStandIn(std::uint8_t byte) {
+  if (byte >= 0x20 && byte < 0x7F) return static_cast<char>(byte);
+  switch (byte) {
+  case 0xB3: case 0xBA: case 0xB4: case 0xB5: case 0xB6: case 0xB9: case 0xC3: case 0xC6:
+  case 0xC7: case 0xCC: case 0xDD: case 0xDE:
+    return '|';
+  case 0xC4: case 0xCD: case 0xDC: case 0xDF: case 0xF0:
+    return '-';
+  case 0xB0: case 0xB1: case 0xB2: case 0xDB: case 0xFE:
+    return '#';
+  case 0x10: case 0x1A: return '>';
+  case 0x11: case 0x1B: return '<';
+  case 0x18: case 0x1E: return '^';
+  case 0x19: case 0x1F: return 'v';
+  case 0xF9: case 0xFA: case 0x07: return '.';
+  case 0x00: case 0xFF: return ' ';
+  default:
+    if (byte >= 0xB3 && byte <= 0xDA) return '+'; // the remaining box corners and joints
+    return byte >= 0x80 ? '?' : '*';
+  }
+}
+
+} // namespace kw

@@ -1,0 +1,94 @@
+// A platform for tests: keys and mouse events from a script, a virtual clock that moves
+// only while the program waits, recorded tones and bells, and screen dumps.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kw {
+
+// Thrown when the program waits past the end of its script: ends a test of an endless loop.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the script ran out while the program waited") {}
+};
+
+struct RecordedTone {
+  int hz;
+  int ticks;
+  bool operator==(const RecordedTone&) const = default;
+};
+
+class FakePlatform final : public Platform {
+public:
+  FakePlatform();
+
+  // Script steps, delivered one per wait in order.
+  // Keys by name: "F10", "Alt+H", "Enter", "Esc", "Tab", "Up", "Backspace", "Ctrl+C",
+  // or a single character.
+  FakePlatform& key(const std::string& name);
+  // Every character of `text` as a key.
+  FakePlatform& type(const std::string& text);
+  // The mouse at a cell with these buttons down (bit 0 left, 1 right).
+  FakePlatform& mouse(int column, int row, int buttons);
+  // Press and release of the left button at a cell.
+  FakePlatform& click(int column, int row);
+  // Virtual time passes before the next step.
+  FakePlatform& pause(std::int64_t ms);
+
+  // The virtual clock starts at this local date and time.
+  void setDateTime(int year, int month, int day, int hour, int minute, int second);
+  void setMonochrome(bool mono) { monochrome_ = mono; }
+  // How far past the end of the script the program may wait before ScriptExhausted.
+  void setIdleLimitMs(std::int64_t ms) { idleLimitMs_ = ms; }
+  bool scriptDone() const { return script_.empty(); }
+
+  // What the program did.
+  const std::vector<RecordedTone>& tones() const { return tones_; }
+  int bells() const { return bells_; }
+  const std::vector<std::string>& commands() const { return commands_; }
+  int waits() const { return waits_; }
+
+  // The screen as 25 lines of UTF-8 text, and as 25 lines of 80 attribute bytes in hex.
+  std::string screenText() const;
+  std::string attributeGrid() const;
+  // One row (1-based) as UTF-8 text.
+  std::string rowText(int row) const;
+  std::uint8_t attributeAt(int row, int column) const;
+
+  void pollDevices() override {}
+  void wait(std::int64_t timeoutMs, WakeOn wakeOn) override;
+  std::int64_t monotonicMs() override { return nowMs_; }
+  DateTime now() override;
+  void tone(int hz, int ticks) override;
+  void bell() override { ++bells_; }
+  bool monochrome() const override { return monochrome_; }
+  void runCommand(const std::string& command) override { commands_.push_back(command); }
+
+private:
+  struct Step {
+    enum class Kind { kKey, kMouse, kPause } kind;
+    KeyWord key{};
+    bool alt = false;
+    int column = 0, row = 0, buttons = 0;
+    std::int64_t ms = 0;
+  };
+  void deliverNext();
+
+  std::deque<Step> script_;
+  std::int64_t nowMs_ = 0;
+  std::int64_t startDay_ = 0; // days since 1970-01-01 of the starting date
+  std::int64_t startMsOfDay_ = 0;
+  std::int64_t idleLimitMs_ = 120000;
+  std::int64_t idleSinceMs_ = -1;
+  bool monochrome_ = false;
+  int bells_ = 0;
+  int waits_ = 0;
+  std::vector<RecordedTone> tones_;
+  std::vector<std::string> commands_;
+};
+
+} // namespace kw

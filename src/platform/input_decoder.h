@@ -1,0 +1,54 @@
+// Turns the bytes a terminal sends into PC key words, mouse reports and shift states.
+// Pure: bytes and the time go in, events come out; nothing here touches the terminal.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace kw {
+
+struct InputEvent {
+  enum class Type { kKey, kMouse, kShift, kKittyAnswer };
+  Type type = Type::kKey;
+  KeyWord key;              // kKey
+  bool altByPrefix = false; // kKey: an ESC-prefixed Alt+key
+  int column = 0;           // kMouse: the pointer's cell, 1-based
+  int row = 0;
+  int buttons = 0; // kMouse: buttons down after this report (bit 0 left, 1 right, 2 middle)
+  int shift = 0;   // kShift: the shift flags now
+  int kittyFlags = 0; // kKittyAnswer: the flags the terminal reported
+  bool operator==(const InputEvent&) const = default;
+};
+
+class InputDecoder {
+public:
+  // How long a lone ESC waits for the rest of a sequence before it counts as the Esc key.
+  static constexpr std::int64_t kEscapeDelayMs = 25;
+
+  std::vector<InputEvent> feed(std::string_view bytes, std::int64_t nowMs);
+  // Emits what has waited too long for its completion (a lone ESC becomes the Esc key).
+  std::vector<InputEvent> expire(std::int64_t nowMs);
+  // When expire() has something to do, if ever.
+  std::optional<std::int64_t> deadline() const;
+
+private:
+  void decode(std::vector<InputEvent>& out, bool flushIncomplete);
+  // Each returns the bytes used from the front of pending_, or 0 when incomplete.
+  std::size_t decodeCsi(std::vector<InputEvent>& out);
+  std::size_t decodeSs3(std::vector<InputEvent>& out);
+  std::size_t decodeEscPrefixed(std::vector<InputEvent>& out);
+  void emitKittyKey(std::vector<InputEvent>& out, const std::vector<std::vector<int>>& params);
+  void emitShiftFromModifiers(std::vector<InputEvent>& out, int modifiers);
+
+  std::string pending_;
+  std::int64_t pendingSince_ = 0;
+  int buttons_ = 0;
+  int shift_ = 0;
+};
+
+} // namespace kw

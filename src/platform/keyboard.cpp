@@ -1,0 +1,91 @@
+// The keyboard buffer and shift flags.
+#include "platform/keyboard.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace kw {
+
+std::uint8_t altScanCode(char key) {
+  static constexpr const char* kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  static constexpr std::uint8_t kFirst[] = {16, 30, 44};
+  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+  for (int r = 0; r < 3; ++r) {
+    if (const char* p = std::strchr(kRows[r], upper); p && upper != '\0')
+      return static_cast<std::uint8_t>(kFirst[r] + (p - kRows[r]));
+  }
+  if (key >= '1' && key <= '9') return static_cast<std::uint8_t>(scan::kAlt1 + (key - '1'));
+  if (key == '0') return scan::kAlt1 + 9;
+  if (key == '-') return scan::kAltMinus;
+  return 0;
+}
+
+void Keyboard::push(KeyWord key, bool altByPrefix) {
+  if (queue_.size() >= 64) return; // the buffer is full: the PC drops the key too
+  queue_.push_back({key, altByPrefix});
+}
+
+bool Keyboard::keyWaiting() {
+  if (phase_ == AltPhase::kRead) phase_ = AltPhase::kNone;
+  if (queue_.empty()) return false;
+  if (queue_.front().altByPrefix) {
+    if (phase_ == AltPhase::kNone) {
+      phase_ = AltPhase::kReady; // this poll sees Alt held and no key yet
+      return false;
+    }
+    if (phase_ == AltPhase::kAnnounced) {
+      phase_ = AltPhase::kReady;
+      return false;
+    }
+  }
+  return true;
+}
+
+KeyWord Keyboard::readKey() {
+  if (queue_.empty()) return {};
+  Entry e = queue_.front();
+  queue_.pop_front();
+  phase_ = e.altByPrefix ? AltPhase::kRead : AltPhase::kNone;
+  return e.key;
+}
+
+int Keyboard::shiftFlags() {
+  int flags = reportedShift_;
+  switch (phase_) {
+  case AltPhase::kNone:
+    if (!queue_.empty() && queue_.front().altByPrefix) {
+      phase_ = AltPhase::kAnnounced;
+      flags |= kShiftAlt;
+    }
+    break;
+  case AltPhase::kAnnounced:
+  case AltPhase::kReady:
+    flags |= kShiftAlt;
+    break;
+  case AltPhase::kRead:
+    flags |= kShiftAlt; // held once more after the key was read, then released
+    phase_ = AltPhase::kNone;
+    break;
+  }
+  return flags;
+}
+
+bool Keyboard::onWait() {
+  if (phase_ == AltPhase::kAnnounced) {
+    if (!queue_.empty()) queue_.front().altByPrefix = false;
+    phase_ = AltPhase::kNone;
+    return true;
+  }
+  if (phase_ == AltPhase::kRead) {
+    phase_ = AltPhase::kNone;
+    return true;
+  }
+  return false;
+}
+
+void Keyboard::clear() {
+  queue_.clear();
+  phase_ = AltPhase::kNone;
+}
+
+} // namespace kw

@@ -1,0 +1,59 @@
+// The real platform: a POSIX terminal (termios and ANSI sequences) as the PC's screen,
+// keyboard and mouse, the sound system as its speaker, the local clock, and the shell.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/input_decoder.h"
+#include "platform/platform.h"
+#include "platform/renderer.h"
+#include "platform/speaker.h"
+
+namespace kw {
+
+class TerminalPlatform final : public Platform {
+public:
+  // Takes over the terminal on these descriptors; throws when they are not a terminal.
+  TerminalPlatform(int inputFd, int outputFd);
+  ~TerminalPlatform() override;
+  TerminalPlatform(const TerminalPlatform&) = delete;
+  TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  void pollDevices() override;
+  void wait(std::int64_t timeoutMs, WakeOn wakeOn) override;
+  std::int64_t monotonicMs() override;
+  DateTime now() override;
+  void tone(int hz, int ticks) override;
+  void bell() override;
+  bool monochrome() const override { return monochrome_; }
+  void runCommand(const std::string& command) override;
+  void shutdown() override;
+
+private:
+  void enter();
+  void leave();
+  // Reads what the terminal sent and the signals that arrived; true when any came.
+  bool readInput(int timeoutMs);
+  bool deliver(const std::vector<InputEvent>& events);
+  void handleSignals();
+  // Writes the changed cells, at most one frame every 16 ms; true when a frame is still due.
+  bool present(bool force = false);
+  void checkSize();
+  void waitForLargeEnough();
+  void writeAll(const std::string& bytes);
+
+  int in_;
+  int out_;
+  bool entered_ = false;
+  bool kittyPushed_ = false;
+  bool monochrome_ = false;
+  bool tooSmall_ = false;
+  bool bellPending_ = false;
+  std::int64_t lastFrameMs_ = -1000;
+  Renderer renderer_;
+  InputDecoder decoder_;
+  Speaker speaker_;
+};
+
+} // namespace kw

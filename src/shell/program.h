@@ -1,0 +1,34 @@
+// The program-wide state every screen shares, created once in main and passed by reference.
+#pragma once
+
+#include <string>
+
+#include "ui/ui.h"
+
+namespace kw {
+
+constexpr int kModeNormal = 0;
+constexpr int kModeModemError = 1;
+constexpr int kModeRebootRecovery = 2;
+
+constexpr const char* kRebootFlagFile = "edchk.nst";
+constexpr const char* kWallpaperFile = "walpr.nst";
+
+// Thrown to end the program in order (Quit): the terminal is restored on the way out.
+struct ProgramExit {
+  int status = 0;
+};
+
+struct Program {
+  explicit Program(Platform& platform) : ui(platform) {}
+
+  Ui ui;
+  int modeFlag = kModeNormal;
+  char wallpaperChoice = '\0';
+  bool errorHandlerInstalled = false;
+  // What the program says on the normal screen after the terminal is restored, when it
+  // ends on an error (the text screen goes away with the alternate screen).
+  std::string farewell;
+};
+
+} // namespace kw

@@ -1,0 +1,154 @@
+// The program's start-up sequence, its endless main loop and its error handler.
+#include "shell/startup.h"
+
+#include "forms/record_file.h"
+#include "platform/cp437.h"
+#include "platform/errors.h"
+#include "ui/menu_bar.h"
+#include "ui/primitives.h"
+#include "utilities/colour_file.h"
+#include "utilities/custom_screen.h"
+
+namespace kw {
+
+const char* const kStatusText = "Press the F10 key for the Main Menu.";
+const char* const kFatalMessage = "Enter  FILES=20  in your CONFIG.SYS file";
+const char* const kModemMessage = "Please check modem";
+
+namespace {
+
+constexpr int kErrorToneHz = 185;
+constexpr int kErrorToneTicks = 3;
+
+bool isSerialCode(int code) {
+  return code == kErrorDeviceTimeout || code == kErrorDeviceFault || code == kErrorDeviceUnavailable ||
+         code == kErrorFileAlreadyOpen;
+}
+
+// An error before the handler is in place: the program cannot start, and says why.
+void showStartFailure(Program& program, const std::string& reason) {
+  TextScreen& s = program.ui.screen;
+  s.setColour(7, 0);
+  s.clear();
+  s.print(cp437("KidsWarden could not start."));
+  s.newLine();
+  s.print(cp437(reason));
+  s.newLine();
+  program.farewell = "KidsWarden could not start.\n" + reason + "\n";
+}
+
+} // namespace
+
+void readRebootFlag(Program& program) {
+  RecordFile file;
+  file.open(kRebootFlagFile, 1, {1});
+  if (file.recordCount() == 0) {
+    file.setField(1, "5");
+    file.write(1);
+  }
+  file.read(1);
+  if (file.field(1) == "0") program.modeFlag = kModeRebootRecovery;
+}
+
+void loadWallpaperChoice(Program& program) {
+  RecordFile file;
+  file.open(kWallpaperFile, 1, {1});
+  file.read(1);
+  program.wallpaperChoice = file.buffer()[0];
+}
+
+void drawWallpaper(Ui& ui) {
+  hideMouse(ui);
+  selectNormalColours(ui);
+  const std::string row(kScreenColumns, static_cast<char>(178));
+  for (int r = 2; r <= 24; ++r) printAt(ui, r, 1, row);
+}
+
+void drawStatusLine(Ui& ui) {
+  ui.screenRows = kScreenRows;
+  setMouseRowRange(ui, 1, 25);
+  selectNormalColours(ui);
+  hideMouse(ui);
+  drawTitleLine(ui, false);
+  selectNormalColours(ui);
+  printAt(ui, 25, 1, std::string(kStatusText) + std::string(40, ' '));
+  showMouse(ui);
+}
+
+void startUp(Program& program) {
+  Ui& ui = program.ui;
+  readRebootFlag(program);
+  initMouse(ui);
+  ui.screenRows = kScreenRows;
+  loadColourScheme(ui);
+  loadWallpaperChoice(program);
+  if (program.wallpaperChoice == '2') {
+    drawWallpaper(ui);
+  } else {
+    try {
+      showCustomScreen(ui);
+    } catch (const FatalError&) {
+      // No picture yet (the first run, say): the wallpaper stands in for it.
+      drawWallpaper(ui);
+    }
+  }
+  loadMenuTable(ui);
+  program.errorHandlerInstalled = true;
+  drawStatusLine(ui);
+  selectNormalColours(ui);
+  printAt(ui, 25, 60, std::string(21, ' '));
+  ui.screen.locate(25, 1);
+  ui.screen.setCursorVisible(false);
+  hideMouse(ui);
+}
+
+void mainLoop(Program& program) {
+  for (;;) {
+    if (program.modeFlag == kModeRebootRecovery && program.ui.dispatch)
+      program.ui.dispatch(program.ui, "go to sitters screen");
+    waitEvent(program.ui, kMainLoop);
+  }
+}
+
+void handleRuntimeError(Program& program, int code, const std::string& reason) {
+  Ui& ui = program.ui;
+  TextScreen& s = ui.screen;
+  ui.platform.tone(kErrorToneHz, kErrorToneTicks);
+  s.setForeground(ui.scheme.background + kBlink);
+  if (isSerialCode(code)) {
+    printAt(ui, 20, 52, kModemMessage);
+    pauseSeconds(ui, 4);
+    program.modeFlag = kModeModemError;
+    s.setForeground(ui.scheme.background);
+    initMouse(ui);
+    hideMouse(ui);
+    return;
+  }
+  s.setColour(7, 0);
+  s.clear();
+  s.print(kFatalMessage);
+  s.newLine();
+  // The old message alone names a setting that cannot help here: say what really failed.
+  s.print(cp437(reason));
+  s.newLine();
+  program.farewell = std::string(kFatalMessage) + "\n" + reason + "\n";
+}
+
+int runProgram(Program& program) {
+  try {
+    startUp(program);
+    mainLoop(program);
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  } catch (const std::exception& e) {
+    if (!program.errorHandlerInstalled) {
+      showStartFailure(program, e.what());
+      return 1;
+    }
+    const auto* serial = dynamic_cast<const SerialDeviceError*>(&e);
+    handleRuntimeError(program, serial ? serial->code : 0, e.what());
+    return 1;
+  }
+}
+
+} // namespace kw

@@ -1,0 +1,61 @@
+// The user-interface context every screen draws and waits through: the platform, the
+// colour scheme, the last polled input, the menu results and the screen slot.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "ui/menu_table.h"
+
+namespace kw {
+
+// The four colour numbers chosen on the colour screen.
+struct ColourScheme {
+  int text = 1;
+  int background = 7;
+  int window = 7;
+  int cursor = 1;
+  bool operator==(const ColourScheme&) const = default;
+};
+
+struct MouseState {
+  int column = 1;
+  int row = 1;
+  int buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
+};
+
+// What the last pollInput saw.
+struct InputState {
+  std::string key; // one character, or empty (no key, or an extended key)
+  int scan = 0;    // the scan code of an extended key, else 0
+  MouseState mouse;
+};
+
+struct Ui {
+  explicit Ui(Platform& p) : platform(p), screen(p.screen()) {}
+
+  Platform& platform;
+  TextScreen& screen;
+  ColourScheme scheme;
+  InputState input;
+  bool mouseAbsent = false;
+  int screenRows = 25;
+  std::vector<CellWord> monoSlot; // the screen slot on a monochrome display
+
+  MenuTable menus;
+  std::string pendingCommand = std::string(20, ' ');
+  char pendingShortcut = ' ';
+
+  // waitEvent's clock and idle count, kept from one call to the next.
+  std::string clockShown;
+  int idleCount = 0;
+  bool menuBusy = false;
+
+  // Set by the program shell: how a chosen command is carried out, and the idle pause.
+  std::function<void(Ui&, const std::string&)> dispatch;
+  std::function<void(Ui&)> screenSaver;
+};
+
+} // namespace kw

@@ -1,0 +1,74 @@
+// Reading and writing "colors.nst": one record of four 10-character number fields.
+#include "utilities/colour_file.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "forms/record_file.h"
+
+namespace kw {
+namespace {
+
+void openColourFile(RecordFile& file) { file.open(kColourFileName, 40, {10, 10, 10, 10}); }
+
+void readScheme(Ui& ui, RecordFile& file) {
+  file.read(1);
+  ui.scheme.text = parseColourNumber(file.field(1));
+  ui.scheme.background = parseColourNumber(file.field(2));
+  ui.scheme.window = parseColourNumber(file.field(3));
+  ui.scheme.cursor = parseColourNumber(file.field(4));
+}
+
+void writeScheme(const Ui& ui, RecordFile& file) {
+  file.setField(1, formatColourNumber(ui.scheme.text));
+  file.setField(2, formatColourNumber(ui.scheme.background));
+  file.setField(3, formatColourNumber(ui.scheme.window));
+  file.setField(4, formatColourNumber(ui.scheme.cursor));
+  file.write(1);
+}
+
+} // namespace
+
+bool isMonochromeAdapter(const Ui& ui) { return ui.platform.monochrome(); }
+
+ColourScheme defaultColourScheme(bool monochrome) {
+  return monochrome ? ColourScheme{7, 0, 0, 7} : ColourScheme{1, 7, 7, 1};
+}
+
+std::string formatColourNumber(int value) {
+  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -static_cast<long>(value) : value);
+}
+
+int parseColourNumber(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  std::size_t end = i;
+  while (end < field.size() && field[end] != ' ' && field[end] != '\0') ++end;
+  const std::string number(field.substr(i, end - i));
+  if (number.empty()) return 0;
+  char* stop = nullptr;
+  const double value = std::strtod(number.c_str(), &stop);
+  if (stop == number.c_str() || !std::isfinite(value)) return 0;
+  // Colours are small numbers; anything far outside is not a colour at all.
+  if (value < -32768 || value > 32767) return 0;
+  return static_cast<int>(std::nearbyint(value));
+}
+
+void loadColourScheme(Ui& ui) {
+  RecordFile file;
+  openColourFile(file);
+  if (file.recordCount() == 0) {
+    ui.scheme = defaultColourScheme(isMonochromeAdapter(ui));
+    writeScheme(ui, file);
+  }
+  readScheme(ui, file);
+}
+
+void saveColourScheme(Ui& ui) {
+  RecordFile file;
+  openColourFile(file);
+  file.read(1);
+  writeScheme(ui, file);
+}
+
+} // namespace kw
