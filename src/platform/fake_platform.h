@@ -3,7 +3,6 @@
 #pragma once
 
 #include <deque>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,8 @@
 namespace kw {
 
 // Thrown when the program waits past the end of its script: ends a test of an endless loop.
-struct ScriptExhausted : std::runtime_error {
-  ScriptExhausted() : std::runtime_error("the script ran out while the program waited") {}
-};
+// Deliberately not a std::exception, so that no error handler of the program catches it.
+struct ScriptExhausted {};
 
 struct RecordedTone {
   int hz;

@@ -72,12 +72,13 @@ std::uint8_t letterKeyScan(char final) {
   }
 }
 
-// With Alt held, F1 to F10 have scan codes of their own.
-std::uint8_t withAlt(std::uint8_t scanCode, int modifiers) {
-  const bool alt = modifiers > 1 && ((modifiers - 1) & 2);
-  if (alt && scanCode >= scan::kF1 && scanCode <= scan::kF10)
-    return static_cast<std::uint8_t>(scan::kAltF1 + (scanCode - scan::kF1));
-  return scanCode;
+bool hasAlt(int modifiers) { return modifiers > 1 && ((modifiers - 1) & 2); }
+
+// A function key as the PC gives it: with Alt held, F1 to F10 have scan codes of their own.
+InputEvent functionKey(std::uint8_t scanCode, int modifiers, bool kitty) {
+  if (hasAlt(modifiers) && scanCode >= scan::kF1 && scanCode <= scan::kF10)
+    return keyEvent(0, static_cast<std::uint8_t>(scan::kAltF1 + (scanCode - scan::kF1)), !kitty);
+  return extended(scanCode);
 }
 
 int param(const std::vector<std::vector<int>>& p, std::size_t i, std::size_t sub, int dflt) {
@@ -239,6 +240,7 @@ std::size_t InputDecoder::decodeCsi(std::vector<InputEvent>& out) {
     e.type = InputEvent::Type::kKittyAnswer;
     e.kittyFlags = param(params, 0, 0, 0);
     out.push_back(e);
+    kitty_ = true;
     return used;
   }
   if (prefix != 0) return used; // device answers and the like
@@ -250,16 +252,17 @@ std::size_t InputDecoder::decodeCsi(std::vector<InputEvent>& out) {
   if (eventType == 3) return used; // a key released
   if (final == '~') {
     if (std::uint8_t s = tildeKeyScan(param(params, 0, 0, 0)))
-      out.push_back(extended(withAlt(s, modifiers)));
+      out.push_back(functionKey(s, modifiers, kitty_));
     return used;
   }
   if (final == 'R' && params.size() > 1 && param(params, 0, 0, 1) != 1)
     return used; // a cursor position report, not F3
-  if (std::uint8_t s = letterKeyScan(final)) out.push_back(extended(withAlt(s, modifiers)));
+  if (std::uint8_t s = letterKeyScan(final)) out.push_back(functionKey(s, modifiers, kitty_));
   return used;
 }
 
 void InputDecoder::emitShiftFromModifiers(std::vector<InputEvent>& out, int modifiers) {
+  if (!kitty_) return;
   const int m = modifiers > 0 ? modifiers - 1 : 0;
   int shift = 0;
   if (m & 1) shift |= kShiftLeft;

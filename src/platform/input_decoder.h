@@ -49,6 +49,9 @@ private:
   std::int64_t pendingSince_ = 0;
   int buttons_ = 0;
   int shift_ = 0;
+  // The terminal answered the kitty keyboard query: its modifiers are the real shift state.
+  // Before that, a modifier in a sequence says only how that one key was pressed.
+  bool kitty_ = false;
 };
 
 } // namespace kw

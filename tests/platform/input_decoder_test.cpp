@@ -1,0 +1,157 @@
+// The terminal input decoder: every sequence a supported terminal sends, as a table.
+#include "platform/input_decoder.h"
+
+#include <gtest/gtest.h>
+
+namespace kw {
+namespace {
+
+using Type = InputEvent::Type;
+
+InputEvent key(std::uint8_t ch, std::uint8_t scanCode = 0, bool prefixed = false) {
+  InputEvent e;
+  e.key = {ch, scanCode};
+  e.altByPrefix = prefixed;
+  return e;
+}
+InputEvent ext(std::uint8_t scanCode) { return key(0, scanCode); }
+InputEvent alt(std::uint8_t scanCode) { return key(0, scanCode, true); }
+InputEvent mouse(int column, int row, int buttons) {
+  InputEvent e;
+  e.type = Type::kMouse;
+  e.column = column;
+  e.row = row;
+  e.buttons = buttons;
+  return e;
+}
+InputEvent shift(int flags) {
+  InputEvent e;
+  e.type = Type::kShift;
+  e.shift = flags;
+  return e;
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<InputEvent> expected;
+};
+
+class DecodesSequence : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DecodesSequence, IntoPcKeys) {
+  const Case& c = GetParam();
+  InputDecoder decoder;
+  auto events = decoder.feed(c.bytes, 0);
+  auto rest = decoder.expire(1000); // anything waiting for completion ends now
+  events.insert(events.end(), rest.begin(), rest.end());
+  EXPECT_EQ(events, c.expected) << c.name;
+}
+
+const Case kCases[] = {
+    {"plain letters", "aZ", {key('a'), key('Z')}},
+    {"Enter", "\r", {key(13)}},
+    {"line feed as Enter", "\n", {key(13)}},
+    {"Tab", "\t", {key(9)}},
+    {"DEL is Backspace", "\x7f", {key(8)}},
+    {"Ctrl+H is Backspace", "\x08", {key(8)}},
+    {"Ctrl+C is just a key", "\x03", {key(3)}},
+    {"UTF-8 letter to CP437", "\xC3\xA9", {key(0x82)}},
+    {"character outside CP437 dropped", "\xE2\x82\xAC", {}},
+    {"lone Esc after the delay", "\x1b", {key(27)}},
+    {"Esc Esc", "\x1b\x1b", {key(27), key(27)}},
+    {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {ext(72), ext(80), ext(77), ext(75)}},
+    {"application-mode arrows", "\x1bOA\x1bOD", {ext(72), ext(75)}},
+    {"xterm Home End", "\x1b[H\x1b[F", {ext(71), ext(79)}},
+    {"SS3 Home End", "\x1bOH\x1bOF", {ext(71), ext(79)}},
+    {"tmux Home End", "\x1b[1~\x1b[4~", {ext(71), ext(79)}},
+    {"rxvt Home End", "\x1b[7~\x1b[8~", {ext(71), ext(79)}},
+    {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {ext(82), ext(83), ext(73), ext(81)}},
+    {"xterm F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(59), ext(60), ext(61), ext(62)}},
+    {"rxvt F1-F4", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {ext(59), ext(60), ext(61), ext(62)}},
+    {"Linux console F1 F5", "\x1b[[A\x1b[[E", {ext(59), ext(63)}},
+    {"F5 to F12", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+     {ext(63), ext(64), ext(65), ext(66), ext(67), ext(68), ext(133), ext(134)}},
+    {"Shift+Tab", "\x1b[Z", {ext(15)}},
+    {"Alt+F1 (xterm)", "\x1b[1;3P", {alt(104)}},
+    {"Alt+F10 (xterm)", "\x1b[21;3~", {alt(113)}},
+    {"modifiers of other keys pass", "\x1b[1;5A\x1b[3;2~", {ext(72), ext(83)}},
+    {"Alt+letters by ESC prefix", "\x1bh\x1bQ\x1bm", {alt(35), alt(16), alt(50)}},
+    {"Alt+digits and minus", "\x1b" "1\x1b" "0\x1b-", {alt(120), alt(129), alt(130)}},
+    {"Alt+Backspace", "\x1b\x7f", {alt(14)}},
+    {"Esc then a key with no Alt meaning", "\x1b.", {key(27), key('.')}},
+    {"Esc then '[' on its own", "\x1b[", {key(27), key('[')}},
+    {"SGR left press and release", "\x1b[<0;10;5M\x1b[<0;10;5m", {mouse(10, 5, 1), mouse(10, 5, 0)}},
+    {"SGR right button", "\x1b[<2;1;1M", {mouse(1, 1, 2)}},
+    {"SGR drag with left held", "\x1b[<0;3;1M\x1b[<32;3;4M", {mouse(3, 1, 1), mouse(3, 4, 1)}},
+    {"SGR wheel ignored", "\x1b[<64;3;4M", {}},
+    {"device answer ignored", "\x1b[?62;22c", {}},
+    {"focus report ignored", "\x1b[I", {}},
+    {"cursor position report is not F3", "\x1b[12;40R", {}},
+    {"unknown CSI ignored", "\x1b[99x", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminals, DecodesSequence, ::testing::ValuesIn(kCases));
+
+struct KittyCase {
+  const char* name;
+  std::string bytes;
+  std::vector<InputEvent> expected;
+};
+
+class DecodesKitty : public ::testing::TestWithParam<KittyCase> {};
+
+TEST_P(DecodesKitty, KeysAndShiftState) {
+  const auto& c = GetParam();
+  InputDecoder decoder;
+  ASSERT_EQ(decoder.feed("\x1b[?0u", 0).size(), 1u); // the terminal speaks the protocol
+  EXPECT_EQ(decoder.feed(c.bytes, 0), c.expected) << c.name;
+}
+
+const KittyCase kKittyCases[] = {
+    {"Alt+F1 with the real Alt", "\x1b[57443;3u\x1b[1;3P", {shift(kShiftAlt), ext(104)}},
+    {"Alt pressed and released alone", "\x1b[57443;3u\x1b[57443;1:3u", {shift(kShiftAlt), shift(0)}},
+    {"Alt+H as one key with Alt held", "\x1b[57443;3u\x1b[104;3u\x1b[104;3:3u\x1b[57443;1:3u",
+     {shift(kShiftAlt), ext(35), shift(0)}},
+    {"plain and shifted letters", "\x1b[97u\x1b[97:65;2u", {key('a'), shift(kShiftLeft), key('A')}},
+    {"Enter Tab Backspace Esc", "\x1b[13u\x1b[9u\x1b[127u\x1b[27u", {key(13), key(9), key(8), key(27)}},
+    {"Ctrl+C", "\x1b[99;5u", {shift(kShiftCtrl), key(3)}},
+    {"key release makes no key", "\x1b[97;1:3u", {}},
+    {"arrow with event type", "\x1b[1;1:1A\x1b[1;1:3A", {ext(72)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kitty, DecodesKitty, ::testing::ValuesIn(kKittyCases));
+
+TEST(InputDecoder, WaitsForTheRestOfASplitSequence) {
+  InputDecoder decoder;
+  EXPECT_TRUE(decoder.feed("\x1b[", 0).empty());
+  ASSERT_TRUE(decoder.deadline().has_value());
+  EXPECT_EQ(*decoder.deadline(), InputDecoder::kEscapeDelayMs);
+  EXPECT_TRUE(decoder.expire(10).empty()); // not yet
+  EXPECT_EQ(decoder.feed("A", 12), std::vector<InputEvent>{ext(72)});
+  EXPECT_FALSE(decoder.deadline().has_value());
+}
+
+TEST(InputDecoder, LoneEscIsTheEscKeyOnlyAfterTheDelay) {
+  InputDecoder decoder;
+  EXPECT_TRUE(decoder.feed("\x1b", 100).empty());
+  EXPECT_TRUE(decoder.expire(100 + InputDecoder::kEscapeDelayMs - 1).empty());
+  EXPECT_EQ(decoder.expire(100 + InputDecoder::kEscapeDelayMs), std::vector<InputEvent>{key(27)});
+}
+
+TEST(InputDecoder, SplitUtf8CharacterIsJoined) {
+  InputDecoder decoder;
+  EXPECT_TRUE(decoder.feed("\xC3", 0).empty());
+  EXPECT_EQ(decoder.feed("\xBC", 1), std::vector<InputEvent>{key(0x81)}); // ü
+}
+
+TEST(InputDecoder, EndlessGarbageNeverGrowsWithoutBound) {
+  InputDecoder decoder;
+  std::string junk = "\x1b[";
+  junk += std::string(500, '1');
+  decoder.feed(junk, 0);
+  EXPECT_EQ(decoder.feed("a", 1), std::vector<InputEvent>{key('a')});
+}
+
+} // namespace
+} // namespace kw

@@ -1,0 +1,154 @@
+// The menu table, the title line, Alt-key characters, shortcuts and waitEvent's clock.
+#include "ui/menu_bar.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "platform/fake_platform.h"
+#include "ui/primitives.h"
+
+namespace kw {
+namespace {
+
+class MenuBar : public ::testing::Test {
+protected:
+  MenuBar() : ui(platform) { loadMenuTable(ui); }
+  FakePlatform platform;
+  Ui ui;
+};
+
+TEST_F(MenuBar, TableHasThreeMenusAtTheirColumns) {
+  ASSERT_EQ(ui.menus.size(), 3u);
+  EXPECT_EQ(titleColumns(ui.menus), (std::vector<int>{1, 13, 30, 37}));
+  EXPECT_EQ(ui.menus[0].entries.size(), 13u);
+  EXPECT_EQ(ui.menus[1].entries.size(), 11u);
+  EXPECT_EQ(ui.menus[2].entries.size(), 3u);
+  EXPECT_EQ(ui.menus[0].entries[1].label, "Where you will be tonight");
+  EXPECT_EQ(ui.menus[0].entries[1].shortcut, 'h');
+  EXPECT_EQ(ui.menus[0].entries[11].label, "-");
+  EXPECT_EQ(ui.menus[0].entries[11].help, "");
+  EXPECT_EQ(ui.menus[0].entries[12].help, "This is the one the <Sitter> views");
+  EXPECT_EQ(ui.menus[1].title, "Help-Utilities\xFF");
+  EXPECT_EQ(ui.menus[2].titleHelp, "Return to DOS");
+}
+
+TEST_F(MenuBar, LoadingAgainBuildsTheSameTable) {
+  const auto first = ui.menus;
+  loadMenuTable(ui);
+  ASSERT_EQ(ui.menus.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(ui.menus[i].entries.size(), first[i].entries.size());
+}
+
+struct ShortcutCase {
+  char letter;
+  const char* label;
+};
+
+class Shortcut : public MenuBar, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(Shortcut, SearchesTheMenusFromTheLast) {
+  EXPECT_EQ(shortcutToLabel(ui, GetParam().letter), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, Shortcut,
+                         ::testing::Values(ShortcutCase{'W', "Wallpaper"},
+                                           ShortcutCase{'p', "Password and Modem settings"},
+                                           ShortcutCase{'R', "Return to the KidsWarden"},
+                                           ShortcutCase{'Q', "Quit the KidsWarden"},
+                                           ShortcutCase{'D', "Drop to DOS"},
+                                           ShortcutCase{'e', "Emergency numbers"},
+                                           ShortcutCase{'G', "G"}, // the 13th entry is not searched
+                                           ShortcutCase{'Z', "Z"}));
+
+TEST(AltKeyChar, TableOfScanCodes) {
+  EXPECT_EQ(altKeyChar(14), 8);
+  EXPECT_EQ(altKeyChar(16), 'Q');
+  EXPECT_EQ(altKeyChar(25), 'P');
+  EXPECT_EQ(altKeyChar(26), cp437("Ü")[0]);
+  EXPECT_EQ(altKeyChar(35), 'H');
+  EXPECT_EQ(altKeyChar(40), cp437("Ä")[0]);
+  EXPECT_EQ(altKeyChar(43), '#');
+  EXPECT_EQ(altKeyChar(44), 'Z');
+  EXPECT_EQ(altKeyChar(50), 'M');
+  EXPECT_EQ(altKeyChar(104), 1);
+  EXPECT_EQ(altKeyChar(113), 10);
+  EXPECT_EQ(altKeyChar(120), '1');
+  EXPECT_EQ(altKeyChar(130), '-');
+  EXPECT_EQ(altKeyChar(15), 0);
+  EXPECT_EQ(altKeyChar(72), 0);
+}
+
+TEST(TrimFixed, CutsAtNulOrTrailingBlanks) {
+  EXPECT_EQ(trimFixed(std::string("ab\0cd  ", 7)), "ab");
+  EXPECT_EQ(trimFixed("Wallpaper           "), "Wallpaper");
+  EXPECT_EQ(trimFixed("                    "), "");
+  EXPECT_EQ(trimFixed(" a b "), " a b");
+}
+
+TEST_F(MenuBar, TitleLineWithAndWithoutHighlight) {
+  drawTitleLine(ui, false);
+  // Character 255 ends each title and shows as a blank.
+  EXPECT_EQ(platform.rowText(1), "Main Menu   Help-Utilities   Quit" + std::string(9, ' ') +
+                                     "KidsWarden  -  the baby-sitter's guide");
+  EXPECT_EQ(cellChar(platform.screen().word(0, 9)), 0xFF);
+  EXPECT_EQ(kProgramTitle.size(), 38u);
+  EXPECT_EQ(platform.attributeAt(1, 1), 0x71);
+  drawTitleLine(ui, true);
+  EXPECT_EQ(platform.attributeAt(1, 1), 0x79);  // M
+  EXPECT_EQ(platform.attributeAt(1, 2), 0x71);
+  EXPECT_EQ(platform.attributeAt(1, 13), 0x79); // H
+  EXPECT_EQ(platform.attributeAt(1, 30), 0x79); // Q
+}
+
+TEST_F(MenuBar, ClockShowsTheTimeOfDayAndWaitReturnsOnAKey) {
+  platform.setDateTime(2026, 12, 12, 9, 5, 7);
+  platform.pause(3000).type("k");
+  waitEvent(ui, kMainLoop);
+  EXPECT_EQ(ui.input.key, "k");
+  EXPECT_EQ(platform.rowText(25).substr(67), "Time 09:05:10");
+  EXPECT_EQ(platform.attributeAt(25, 68), 0x71);
+}
+
+TEST_F(MenuBar, WaitOnlyShowsNoClock) {
+  platform.pause(2000).key("F3");
+  waitEvent(ui, kWaitOnly);
+  EXPECT_EQ(ui.input.scan, 61);
+  EXPECT_EQ(platform.rowText(25), std::string(80, ' '));
+}
+
+TEST_F(MenuBar, PollOnceReturnsAtOnce) {
+  waitEvent(ui, kPollOnce);
+  EXPECT_EQ(platform.waits(), 0);
+}
+
+TEST_F(MenuBar, WaitReturnsOnAMouseButtonButNotOnMovement) {
+  platform.mouse(10, 10, 0).mouse(11, 10, 0).mouse(12, 10, 2);
+  waitEvent(ui, kWaitOnly);
+  EXPECT_EQ(ui.input.mouse.buttons, 2);
+  EXPECT_EQ(ui.input.mouse.column, 12);
+}
+
+TEST_F(MenuBar, IdlePauseStartsAtThe46thClockUpdate) {
+  int pauses = 0;
+  std::int64_t firstPauseAt = -1;
+  ui.screenSaver = [&](Ui&) {
+    if (++pauses == 1) firstPauseAt = platform.monotonicMs();
+  };
+  platform.setIdleLimitMs(95000);
+  EXPECT_THROW(waitEvent(ui, kMainLoop), ScriptExhausted);
+  // Updates at 0 s, 1 s, ... the 46th is at 45 s; then every 45 updates.
+  EXPECT_EQ(firstPauseAt, 45000);
+  EXPECT_EQ(pauses, 2);
+}
+
+TEST_F(MenuBar, MouseMovementDoesNotDelayTheIdlePause) {
+  int pauses = 0;
+  ui.screenSaver = [&](Ui&) { ++pauses; };
+  for (int i = 0; i < 50; ++i) platform.pause(1000).mouse(1 + i % 80, 5, 0);
+  platform.setIdleLimitMs(1000);
+  EXPECT_THROW(waitEvent(ui, kMainLoop), ScriptExhausted);
+  EXPECT_EQ(pauses, 1);
+}
+
+} // namespace
+} // namespace kw
