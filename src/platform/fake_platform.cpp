@@ -164,10 +164,13 @@ void FakePlatform::tone(int hz, int ticks) {
   nowMs_ += ticksToMs(ticks);
 }
 
-std::string FakePlatform::rowText(int row) const {
-  std::string line;
-  for (int c = 0; c < kScreenColumns; ++c) appendUtf8(line, cp437ToUnicode(cellChar(screen_.word(row - 1, c))));
-  return line;
+std::string FakePlatform::rowText(int row) const { return textAt(row, 1, kScreenColumns); }
+
+std::string FakePlatform::textAt(int row, int column, int length) const {
+  std::string text;
+  for (int c = column - 1; c < column - 1 + length && c < kScreenColumns; ++c)
+    appendUtf8(text, cp437ToUnicode(cellChar(screen_.word(row - 1, c))));
+  return text;
 }
 
 std::string FakePlatform::screenText() const {

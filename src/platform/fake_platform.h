@@ -53,8 +53,9 @@ public:
   // The screen as 25 lines of UTF-8 text, and as 25 lines of 80 attribute bytes in hex.
   std::string screenText() const;
   std::string attributeGrid() const;
-  // One row (1-based) as UTF-8 text.
+  // One row (1-based) as UTF-8 text, and `length` cells of it from `column`.
   std::string rowText(int row) const;
+  std::string textAt(int row, int column, int length) const;
   std::uint8_t attributeAt(int row, int column) const;
 
   void pollDevices() override {}

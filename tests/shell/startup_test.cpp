@@ -130,7 +130,7 @@ TEST_F(ErrorHandler, SerialDeviceErrorIsReportedAndSurvived) {
     program.modeFlag = kModeNormal;
     const auto start = platform.monotonicMs();
     handleRuntimeError(program, code, "modem");
-    EXPECT_EQ(platform.rowText(20).substr(51, 18), "Please check modem") << code;
+    EXPECT_EQ(platform.textAt(20, 52, 18), "Please check modem") << code;
     EXPECT_EQ(platform.attributeAt(20, 52), 0xF7) << code; // blinking Background colour
     EXPECT_EQ(program.modeFlag, kModeModemError) << code;
     EXPECT_GE(platform.monotonicMs() - start, 4000) << code; // tone, then the 4 s pause

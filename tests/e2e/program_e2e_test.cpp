@@ -1,0 +1,143 @@
+// The built program in a real pseudo-terminal, read through a terminal emulator.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "pty_terminal.h"
+
+namespace kw::test {
+namespace {
+
+class Program : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kwe2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    term_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  PtyTerminal& start(std::map<std::string, std::string> env = {}, int rows = 25, int columns = 80) {
+    env.emplace("TERM", "xterm-256color");
+    env.emplace("LANG", "C.UTF-8");
+    env.emplace("LC_ALL", "C.UTF-8");
+    env.emplace("ASAN_OPTIONS", "detect_leaks=0");
+    term_ = std::make_unique<PtyTerminal>(KW_PROGRAM, dir_.string(), env, rows, columns);
+    return *term_;
+  }
+  std::string file(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  bool mainScreenShown() { return term_->rowText(25).find("Time ") != std::string::npos; }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<PtyTerminal> term_;
+};
+
+TEST_F(Program, FirstScreenCellByCell) {
+  PtyTerminal& t = start();
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); })) << t.rowText(25);
+  EXPECT_TRUE(t.altScreen);
+  EXPECT_FALSE(t.cursorVisible);
+  EXPECT_EQ(t.rowText(1), "Main Menu   Help-Utilities   Quit         KidsWarden  -  the baby-sitter's guide");
+  std::string shade;
+  for (int i = 0; i < 80; ++i) shade += "\u2593";
+  for (int row = 2; row <= 24; ++row) ASSERT_EQ(t.rowText(row), shade) << row;
+  const std::string status = t.rowText(25);
+  EXPECT_EQ(status.substr(0, 67), "Press the F10 key for the Main Menu." + std::string(31, ' '));
+  EXPECT_EQ(status.substr(67, 5), "Time ");
+  // Normal colours on a first run: blue (DOS 1, ANSI 4) on light grey (ANSI 7).
+  for (auto [row, column] : {std::pair{1, 1}, {12, 40}, {25, 70}}) {
+    const ScreenCell c = t.cell(row, column);
+    EXPECT_TRUE(c.fg.indexed);
+    EXPECT_EQ(c.fg.index, 4) << row << "," << column;
+    EXPECT_EQ(c.bg.index, 7) << row << "," << column;
+    EXPECT_FALSE(c.blink);
+  }
+  EXPECT_EQ(file("edchk.nst"), "5");
+  EXPECT_EQ(file("walpr.nst"), "");
+  EXPECT_EQ(file("colors.nst"), " 1         7         7         1        ");
+}
+
+TEST_F(Program, ExactVgaColoursInATrueColourTerminal) {
+  PtyTerminal& t = start({{"COLORTERM", "truecolor"}});
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  const ScreenCell c = t.cell(12, 12);
+  EXPECT_FALSE(c.fg.indexed);
+  EXPECT_EQ(std::tie(c.fg.r, c.fg.g, c.fg.b), std::make_tuple(0, 0, 0xAA));
+  EXPECT_EQ(std::tie(c.bg.r, c.bg.g, c.bg.b), std::make_tuple(0xAA, 0xAA, 0xAA));
+}
+
+TEST_F(Program, ClockRunsAndCtrlCDoesNothing) {
+  PtyTerminal& t = start();
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  const std::string first = t.rowText(25).substr(67);
+  t.send("\x03\x1a\x13"); // Ctrl+C, Ctrl+Z, Ctrl+S arrive as keys
+  ASSERT_TRUE(t.waitFor([&] { return t.rowText(25).substr(67) != first; }, 3000));
+  EXPECT_TRUE(t.running());
+  EXPECT_EQ(t.rowText(25).substr(0, 36), "Press the F10 key for the Main Menu.");
+}
+
+TEST_F(Program, ColourPictureShownByteForByte) {
+  std::string image;
+  for (int i = 0; i < 2000; ++i) {
+    image += static_cast<char>(i % 2 ? 0xDB : 'K');
+    image += static_cast<char>(0x4E); // yellow on red
+  }
+  std::ofstream(dir_ / "sitter.clr", std::ios::binary)
+      << std::string("\xFD\x00\xB8\x00\x00\xA0\x0F", 7) << image;
+  PtyTerminal& t = start();
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  EXPECT_EQ(t.cell(2, 1).text, "K");
+  EXPECT_EQ(t.cell(2, 2).text, "\u2588");
+  EXPECT_EQ(t.cell(2, 1).fg.index, 11); // bright yellow: ANSI bright 3
+  EXPECT_EQ(t.cell(2, 1).bg.index, 1);  // red
+}
+
+TEST_F(Program, SigtermRestoresTheTerminal) {
+  PtyTerminal& t = start();
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  EXPECT_NE(t.mouseMode, 0);
+  kill(t.pid(), SIGTERM);
+  const int status = t.waitExit();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_FALSE(t.altScreen);
+  EXPECT_TRUE(t.cursorVisible);
+  EXPECT_EQ(t.mouseMode, 0);
+  EXPECT_NE(t.output.rfind("\x1b[?7h"), std::string::npos); // line wrap back on
+}
+
+TEST_F(Program, SmallTerminalIsToldAndTheProgramGoesOnWhenLarger) {
+  PtyTerminal& t = start({}, 24, 80);
+  ASSERT_TRUE(t.waitForText(1, "KidsWarden needs a terminal of at least 80 \u00D7 25 \u2014 this one is 80 \u00D7 24"))
+      << t.rowText(1);
+  t.resize(25, 80);
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); })) << t.rowText(1);
+  EXPECT_EQ(t.rowText(1).substr(0, 9), "Main Menu");
+}
+
+TEST_F(Program, UnusableFlagFileEndsWithAClearMessage) {
+  std::filesystem::create_directory(dir_ / "edchk.nst"); // a flag file that cannot be opened
+  PtyTerminal& t = start();
+  const int status = t.waitExit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_FALSE(t.altScreen);
+  EXPECT_NE(t.output.find("KidsWarden could not start."), std::string::npos);
+  EXPECT_NE(t.output.find("edchk.nst"), std::string::npos);
+}
+
+} // namespace
+} // namespace kw::test
