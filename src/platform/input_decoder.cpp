@@ -125,7 +125,6 @@ void InputDecoder::decode(std::vector<InputEvent>& out, bool flushIncomplete) {
         // Nothing completed the sequence in time: the ESC was the Esc key, the rest is text.
         out.push_back(keyEvent(27));
         pending_.erase(0, 1);
-        flushIncomplete = pending_.size() > 0 && pending_[0] == kEsc;
         continue;
       }
     } else {

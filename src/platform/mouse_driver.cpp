@@ -33,6 +33,7 @@ void MouseDriver::setRowRange(int first, int last) {
 }
 
 void MouseDriver::report(int column, int row, int buttons) {
+  located_ = true;
   column_ = std::clamp(column, 1, 80);
   row_ = std::clamp(row, firstRow_, lastRow_);
   if ((buttons & 1) && !(buttons_ & 1)) ++leftPresses_;

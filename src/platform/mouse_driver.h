@@ -13,6 +13,8 @@ public:
   // Function 2: hide.
   void hide();
   bool visible() const { return present_ && hideCount_ >= 0; }
+  // Whether the terminal has reported the pointer yet: until then its cell is unknown.
+  bool located() const { return located_; }
 
   // Function 3: the pointer's cell (1-based) and the buttons (bit 0 left, 1 right, 2 middle).
   int column() const { return column_; }
@@ -29,6 +31,7 @@ public:
 
 private:
   bool present_ = true;
+  bool located_ = false;
   int hideCount_ = -1;
   int column_ = 1;
   int row_ = 1;

@@ -249,8 +249,9 @@ bool TerminalPlatform::present(bool force) {
   if (!force && now - lastFrameMs_ < kFramePeriodMs) return true;
   if (tooSmall_) waitForLargeEnough();
   TextScreen::Page cells = screen_.cells();
-  if (mouse_.visible()) {
-    // The driver's text pointer: the cell under it with every attribute bit inverted.
+  if (mouse_.visible() && mouse_.located()) {
+    // The driver's text pointer: the cell under it with every attribute bit inverted. It is
+    // drawn once the terminal has told where the mouse is.
     auto& cell = cells[(mouse_.row() - 1) * kScreenColumns + (mouse_.column() - 1)];
     cell = makeCell(cellChar(cell), static_cast<std::uint8_t>(cellAttribute(cell) ^ 0xFF));
   }

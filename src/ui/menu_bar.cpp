@@ -186,8 +186,8 @@ void waitEvent(Ui& ui, int mode) {
     if (!ui.input.key.empty() || ui.input.mouse.buttons != 0 || mode == kPollOnce ||
         ui.input.scan != 0 || ui.pendingShortcut == '?' || commandChosen)
       return;
-    // Nothing yet: sleep until the clock's next second, or for input.
-    const std::int64_t timeout = showsClock ? 1000 - ui.platform.now().millisecond : 60000;
+    // Nothing yet: sleep until just past the clock's next second, or for input.
+    const std::int64_t timeout = showsClock ? 1001 - ui.platform.now().millisecond : 60000;
     ui.platform.wait(timeout);
   }
 }

@@ -36,7 +36,9 @@ ColourScheme defaultColourScheme(bool monochrome) {
 }
 
 std::string formatColourNumber(int value) {
-  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -static_cast<long>(value) : value);
+  std::string text = std::to_string(value);
+  if (value >= 0) text.insert(text.begin(), ' '); // the sign's place
+  return text;
 }
 
 int parseColourNumber(std::string_view field) {

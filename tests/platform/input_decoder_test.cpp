@@ -81,6 +81,7 @@ const Case kCases[] = {
     {"Alt+Backspace", "\x1b\x7f", {alt(14)}},
     {"Esc then a key with no Alt meaning", "\x1b.", {key(27), key('.')}},
     {"Esc then '[' on its own", "\x1b[", {key(27), key('[')}},
+    {"Esc then a cut UTF-8 character", "\x1b\xF7\x80", {key(27)}},
     {"SGR left press and release", "\x1b[<0;10;5M\x1b[<0;10;5m", {mouse(10, 5, 1), mouse(10, 5, 0)}},
     {"SGR right button", "\x1b[<2;1;1M", {mouse(1, 1, 2)}},
     {"SGR drag with left held", "\x1b[<0;3;1M\x1b[<32;3;4M", {mouse(3, 1, 1), mouse(3, 4, 1)}},

@@ -1,0 +1,182 @@
+// The performance harness: runs the real program in a pseudo-terminal and prints a table
+// of start-up time, peak memory, idle CPU, wake-ups and bytes written, and key latency.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+struct Child {
+  pid_t pid = -1;
+  int master = -1;
+  std::string output;
+  std::size_t bytes = 0;
+
+  // Reads what the program wrote, for up to `ms`; true when anything came.
+  bool pump(int ms) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0) return false;
+    char buf[8192];
+    bool any = false;
+    for (;;) {
+      const ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      output.append(buf, static_cast<std::size_t>(n));
+      if (output.size() > 65536) output.erase(0, output.size() - 4096);
+      bytes += static_cast<std::size_t>(n);
+      any = true;
+    }
+    return any;
+  }
+};
+
+// CPU time (utime + stime, in clock ticks) from /proc/PID/stat.
+long long cpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = s.rfind(')');
+  std::istringstream fields(s.substr(close + 2));
+  std::string f;
+  long long utime = 0, stime = 0;
+  for (int i = 3; fields >> f; ++i) {
+    if (i == 14) utime = std::stoll(f);
+    if (i == 15) {
+      stime = std::stoll(f);
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+long long statusValue(pid_t pid, const std::string& key) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key + ":", 0) == 0) return std::atoll(line.c_str() + key.size() + 1);
+  return -1;
+}
+
+// Each time the program goes to sleep and is woken again it makes one voluntary context
+// switch; preemptions while it runs (nonvoluntary switches) are not wake-ups.
+long long wakeUps(pid_t pid) { return statusValue(pid, "voluntary_ctxt_switches"); }
+
+void row(const char* figure, const std::string& value, const char* target) {
+  std::printf("| %-42s | %14s | %-26s |\n", figure, value.c_str(), target);
+}
+
+std::string fmt(const char* f, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, f, v);
+  return buf;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PROGRAM [--seconds N]\n", argv[0]);
+    return 2;
+  }
+  const std::string program = std::filesystem::absolute(argv[1]).string();
+  int seconds = 60;
+  for (int i = 2; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--seconds") seconds = std::max(1, std::atoi(argv[i + 1]));
+
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kwbench-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) return 1;
+
+  Child c;
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  const auto started = Clock::now();
+  c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
+  if (c.pid == 0) {
+    if (chdir(tmpl.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  fcntl(c.master, F_SETFL, fcntl(c.master, F_GETFL) | O_NONBLOCK);
+
+  // Start to the first full screen: the status line and the clock have been written.
+  double startMs = -1;
+  while (secondsSince(started) < 10) {
+    c.pump(20);
+    if (c.output.find("Time ") != std::string::npos && c.output.find("Press the F10") != std::string::npos) {
+      startMs = secondsSince(started) * 1000;
+      break;
+    }
+  }
+  if (startMs < 0) {
+    std::fprintf(stderr, "the program did not show its main screen\n");
+    kill(c.pid, SIGKILL);
+    return 1;
+  }
+  const long long peakKb = statusValue(c.pid, "VmHWM");
+
+  // Idle on the main screen.
+  c.pump(1200); // let the first clock tick pass
+  const long hz = sysconf(_SC_CLK_TCK);
+  const long long cpu0 = cpuTicks(c.pid), wake0 = wakeUps(c.pid);
+  const std::size_t bytes0 = c.bytes;
+  const auto idleStart = Clock::now();
+  while (secondsSince(idleStart) < seconds) c.pump(250);
+  const double idleS = secondsSince(idleStart);
+  const double cpuPercent = 100.0 * static_cast<double>(cpuTicks(c.pid) - cpu0) / hz / idleS;
+  const double wakePerS = static_cast<double>(wakeUps(c.pid) - wake0) / idleS;
+  const double bytesPerS = static_cast<double>(c.bytes - bytes0) / idleS;
+
+  // A key to its frame: F10 opens the Main Menu (its help text appears), Esc closes it.
+  std::vector<double> latencies;
+  for (int i = 0; i < 20; ++i) {
+    c.pump(30);
+    c.output.clear();
+    const auto sent = Clock::now();
+    [[maybe_unused]] ssize_t n = write(c.master, "\x1b[21~", 5);
+    while (secondsSince(sent) < 0.5 && c.output.find("Configuration MENU") == std::string::npos) c.pump(5);
+    if (c.output.find("Configuration MENU") != std::string::npos) latencies.push_back(secondsSince(sent) * 1000);
+    n = write(c.master, "\x1b", 1);
+    c.pump(80);
+  }
+  std::sort(latencies.begin(), latencies.end());
+
+  kill(c.pid, SIGTERM);
+  int status;
+  waitpid(c.pid, &status, 0);
+  std::filesystem::remove_all(tmpl);
+
+  std::printf("KidsWarden benchmark: main screen, %d s idle\n\n", seconds);
+  std::printf("| %-42s | %14s | %-26s |\n", "figure", "measured", "target");
+  std::printf("|%s|%s|%s|\n", std::string(44, '-').c_str(), std::string(16, '-').c_str(),
+              std::string(28, '-').c_str());
+  row("start to first full screen", fmt("%.1f ms", startMs), "<= 20 ms");
+  row("peak memory (VmHWM)", fmt("%.2f MB", static_cast<double>(peakKb) / 1024), "<= 4 MB");
+  row("CPU while idle", fmt("%.3f %%", cpuPercent), "<= 0.05 % of one core");
+  row("wake-ups while idle", fmt("%.2f /s", wakePerS), "<= 1.05 /s (main screen)");
+  row("bytes written while idle", fmt("%.1f B/s", bytesPerS), "<= 25 B/s (main screen)");
+  row("a key to its frame (median)",
+      latencies.empty() ? "no frame" : fmt("%.2f ms", latencies[latencies.size() / 2]), "<= 2 ms");
+  return 0;
+}
