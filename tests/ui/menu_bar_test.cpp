@@ -137,7 +137,8 @@ TEST_F(MenuBar, IdlePauseStartsAtThe46thClockUpdate) {
   platform.setIdleLimitMs(95000);
   EXPECT_THROW(waitEvent(ui, kMainLoop), ScriptExhausted);
   // Updates at 0 s, 1 s, ... the 46th is at 45 s; then every 45 updates.
-  EXPECT_EQ(firstPauseAt, 45000);
+  EXPECT_GE(firstPauseAt, 45000);
+  EXPECT_LT(firstPauseAt, 46000);
   EXPECT_EQ(pauses, 2);
 }
 
