@@ -119,6 +119,19 @@ TEST_F(Program, SigtermRestoresTheTerminal) {
   EXPECT_NE(t.output.rfind("\x1b[?7h"), std::string::npos); // line wrap back on
 }
 
+TEST_F(Program, StopGivesTheTerminalBackAndContinueRedrawsIt) {
+  PtyTerminal& t = start();
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  kill(t.pid(), SIGTSTP);
+  ASSERT_TRUE(t.waitFor([&] { return !t.altScreen; }));
+  EXPECT_TRUE(t.cursorVisible);
+  EXPECT_EQ(t.mouseMode, 0);
+  kill(t.pid(), SIGCONT);
+  ASSERT_TRUE(t.waitFor([&] { return t.altScreen && mainScreenShown(); }));
+  EXPECT_EQ(t.rowText(1).substr(0, 9), "Main Menu");
+  EXPECT_NE(t.mouseMode, 0);
+}
+
 TEST_F(Program, SmallTerminalIsToldAndTheProgramGoesOnWhenLarger) {
   PtyTerminal& t = start({}, 24, 80);
   ASSERT_TRUE(t.waitForText(1, "KidsWarden needs a terminal of at least 80 \u00D7 25 \u2014 this one is 80 \u00D7 24"))
