@@ -26,7 +26,7 @@ void Keyboard::push(KeyWord key, bool altByPrefix) {
 }
 
 bool Keyboard::keyWaiting() {
-  if (phase_ == AltPhase::kRead) phase_ = AltPhase::kNone;
+  if (phase_ == AltPhase::kRead || phase_ == AltPhase::kReleasing) phase_ = AltPhase::kNone;
   if (queue_.empty()) return false;
   if (queue_.front().altByPrefix) {
     if (phase_ == AltPhase::kNone) {
@@ -51,6 +51,7 @@ KeyWord Keyboard::readKey() {
 
 int Keyboard::shiftFlags() {
   int flags = reportedShift_;
+  if (phase_ == AltPhase::kReleasing) phase_ = AltPhase::kNone;
   switch (phase_) {
   case AltPhase::kNone:
     if (!queue_.empty() && queue_.front().altByPrefix) {
@@ -64,7 +65,9 @@ int Keyboard::shiftFlags() {
     break;
   case AltPhase::kRead:
     flags |= kShiftAlt; // held once more after the key was read, then released
-    phase_ = AltPhase::kNone;
+    phase_ = AltPhase::kReleasing;
+    break;
+  case AltPhase::kReleasing:
     break;
   }
   return flags;
@@ -76,9 +79,9 @@ bool Keyboard::onWait() {
     phase_ = AltPhase::kNone;
     return true;
   }
-  if (phase_ == AltPhase::kRead) {
+  if (phase_ == AltPhase::kRead || phase_ == AltPhase::kReleasing) {
     phase_ = AltPhase::kNone;
-    return true;
+    return true; // a wait for Alt to go up ends at once
   }
   return false;
 }

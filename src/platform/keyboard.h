@@ -61,8 +61,8 @@ private:
     bool altByPrefix;
   };
   // Where a prefixed Alt+key stands: Alt seen held with no key waiting, the key ready, the
-  // key read with Alt still held, then released.
-  enum class AltPhase { kNone, kAnnounced, kReady, kRead };
+  // key read with Alt still held, Alt seen held once more and now being released.
+  enum class AltPhase { kNone, kAnnounced, kReady, kRead, kReleasing };
 
   std::deque<Entry> queue_;
   AltPhase phase_ = AltPhase::kNone;

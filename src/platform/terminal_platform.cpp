@@ -406,8 +406,30 @@ void TerminalPlatform::runCommand(const std::string& command) {
   sigaction(SIGQUIT, &ignore, &oldQuit);
   sigaction(SIGTSTP, &ignore, &oldTstp);
 
+  // The shell is left with EXIT, as the screen tells the user: a command of that name,
+  // found first on the path, hangs up the shell that runs it.
+  std::string exitFolder;
+  if (command.empty()) {
+    std::string tmpl = "/tmp/kidswarden-XXXXXX";
+    if (mkdtemp(tmpl.data())) {
+      exitFolder = tmpl;
+      const std::string script = exitFolder + "/EXIT";
+      const int fd = ::open(script.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+      if (fd >= 0) {
+        const char body[] = "#!/bin/sh\n# Leaves the shell that KidsWarden started.\nkill -HUP \"$PPID\"\n";
+        writeRaw(fd, body, sizeof body - 1);
+        ::close(fd);
+      }
+    }
+  }
+
   const pid_t pid = fork();
   if (pid == 0) {
+    if (!exitFolder.empty()) {
+      const char* path = std::getenv("PATH");
+      const std::string newPath = exitFolder + ":" + (path ? path : "/usr/bin:/bin");
+      setenv("PATH", newPath.c_str(), 1);
+    }
     struct sigaction dfl{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -431,6 +453,10 @@ void TerminalPlatform::runCommand(const std::string& command) {
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   sigaction(SIGTSTP, &oldTstp, nullptr);
+  if (!exitFolder.empty()) {
+    ::unlink((exitFolder + "/EXIT").c_str());
+    ::rmdir(exitFolder.c_str());
+  }
   enter(); // the alternate screen again (a pager may have left it) and every cell redrawn
   checkSize();
   keyboard_.clear();

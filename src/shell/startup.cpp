@@ -4,6 +4,8 @@
 #include "forms/record_file.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
+#include "shell/dispatcher.h"
+#include "sitter/screen_saver.h"
 #include "ui/menu_bar.h"
 #include "ui/primitives.h"
 #include "utilities/colour_file.h"
@@ -57,13 +59,6 @@ void loadWallpaperChoice(Program& program) {
   program.wallpaperChoice = file.buffer()[0];
 }
 
-void drawWallpaper(Ui& ui) {
-  hideMouse(ui);
-  selectNormalColours(ui);
-  const std::string row(kScreenColumns, static_cast<char>(178));
-  for (int r = 2; r <= 24; ++r) printAt(ui, r, 1, row);
-}
-
 void drawStatusLine(Ui& ui) {
   ui.screenRows = kScreenRows;
   setMouseRowRange(ui, 1, 25);
@@ -77,13 +72,15 @@ void drawStatusLine(Ui& ui) {
 
 void startUp(Program& program) {
   Ui& ui = program.ui;
+  ui.dispatch = [&program](Ui&, const std::string& command) { dispatchCommand(program, command); };
+  ui.screenSaver = [](Ui& u) { clearTheScreen(u, 0); };
   readRebootFlag(program);
   initMouse(ui);
   ui.screenRows = kScreenRows;
   loadColourScheme(ui);
   loadWallpaperChoice(program);
   if (program.wallpaperChoice == '2') {
-    drawWallpaper(ui);
+    clearTheScreen(ui, kWallpaperMode);
   } else {
     try {
       showCustomScreen(ui);
@@ -104,8 +101,7 @@ void startUp(Program& program) {
 
 void mainLoop(Program& program) {
   for (;;) {
-    if (program.modeFlag == kModeRebootRecovery && program.ui.dispatch)
-      program.ui.dispatch(program.ui, "go to sitters screen");
+    if (program.modeFlag == kModeRebootRecovery) dispatchCommand(program, "go to sitters screen");
     waitEvent(program.ui, kMainLoop);
   }
 }

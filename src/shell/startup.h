@@ -13,7 +13,6 @@ extern const char* const kModemMessage;
 
 void readRebootFlag(Program& program);
 void loadWallpaperChoice(Program& program);
-void drawWallpaper(Ui& ui);
 void drawStatusLine(Ui& ui);
 
 // The start-up sequence, steps 1 to 12.

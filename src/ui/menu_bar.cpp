@@ -1,8 +1,10 @@
 // Menu definitions, the menu table, the title line and waitEvent.
 #include "ui/menu_bar.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/cp437.h"
 #include "ui/primitives.h"
@@ -157,6 +159,302 @@ std::string clockText(const DateTime& t) {
   return buf;
 }
 
+namespace {
+
+constexpr std::uint8_t kSeparatorChar = 196;
+constexpr int kHelpEndColumn = 67; // help texts stop here: the clock follows
+
+// Help text on row 25 from column 1, blank-padded to column 67.
+void writeHelp(Ui& ui, const std::string& help) {
+  selectNormalColours(ui);
+  std::string text = help.substr(0, kHelpEndColumn);
+  text.resize(kHelpEndColumn, ' ');
+  printAt(ui, 25, 1, text);
+}
+
+bool sameMouse(const MouseState& a, const MouseState& b) {
+  return a.column == b.column && a.row == b.row && a.buttons == b.buttons;
+}
+
+// The state of one run of the menu loop.
+class MenuLoop {
+public:
+  MenuLoop(Ui& ui, int& menu, bool& isOpen)
+      : ui_(ui), menu_(menu), isOpen_(isOpen), columns_(titleColumns(ui.menus)),
+        menuCount_(static_cast<int>(std::min<std::size_t>(ui.menus.size(), kTitlesShown))) {
+    menu_ = std::clamp(menu_, 1, std::max(1, menuCount_));
+  }
+
+  void run();
+
+private:
+  enum class Action { kNone, kEscape, kChoose };
+
+  const Menu& current() const { return ui_.menus[static_cast<std::size_t>(menu_ - 1)]; }
+  int entryCount() const { return static_cast<int>(current().entries.size()); }
+  int widest() const {
+    std::size_t w = 0;
+    for (const auto& e : current().entries) w = std::max(w, e.label.size());
+    return static_cast<int>(w);
+  }
+  bool isSeparator(int entry) const {
+    return entry >= 1 && entry <= entryCount() && current().entries[static_cast<std::size_t>(entry - 1)].label == "-";
+  }
+  // The title under a column of row 1: 1-based, or 0 right of the last title.
+  int titleAt(int column) const {
+    for (int k = menuCount_; k >= 1; --k)
+      if (column >= columns_[static_cast<std::size_t>(k - 1)] && column < columns_[static_cast<std::size_t>(k)]) return k;
+    return 0;
+  }
+  void redraw();
+  Action applyMouseRules();
+  Action handleKey();
+
+  Ui& ui_;
+  int& menu_;
+  bool& isOpen_;
+  std::vector<int> columns_;
+  int menuCount_;
+  int entry_ = 1;
+  int drawnMenu_ = 0;
+  int lastMenu_ = -1, lastEntry_ = -1;
+  bool lastOpen_ = false;
+  bool drag_ = false;
+  bool rulesChanged_ = true;
+  MouseState lastApplied_{0, 0, -1};
+};
+
+void MenuLoop::redraw() {
+  // The drop-down's opening counts as a change too, or Enter on the bar would show nothing.
+  if (menu_ == lastMenu_ && entry_ == lastEntry_ && isOpen_ == lastOpen_) return;
+  const int column = columns_[static_cast<std::size_t>(menu_ - 1)];
+  const int w = widest();
+  const int n = entryCount();
+  if (isSeparator(entry_)) ++entry_;
+  entry_ = std::clamp(entry_, 0, n);
+  hideMouse(ui_);
+  if (menu_ != drawnMenu_) {
+    restoreScreen(ui_);
+    selectFormColours(ui_);
+    printAt(ui_, 1, column, current().title + " ");
+    writeHelp(ui_, current().titleHelp);
+  }
+  if (isOpen_) {
+    if (menu_ != drawnMenu_) {
+      drawBox(ui_, column - 1, 1, w + 2, n, normalAttribute(ui_), " ");
+      drawShadow(ui_, column - 1, 1, w + 2, n);
+      drawnMenu_ = menu_;
+    }
+    for (int k = 1; k <= n; ++k) {
+      const MenuEntry& e = current().entries[static_cast<std::size_t>(k - 1)];
+      const bool separator = e.label == "-";
+      if (k == entry_ && !separator) selectCursorColours(ui_);
+      else selectNormalColours(ui_);
+      if (separator) {
+        printAt(ui_, k + 2, column + 1, std::string(static_cast<std::size_t>(w + 2), static_cast<char>(kSeparatorChar)));
+        continue;
+      }
+      std::string text = " " + e.label;
+      text.resize(static_cast<std::size_t>(w + 2), ' ');
+      printAt(ui_, k + 2, column + 1, text);
+      if (e.shortcut != 0) {
+        if (const auto pos = e.label.find(e.shortcut); pos != std::string::npos) {
+          ui_.screen.setForeground(ui_.scheme.text + kBright);
+          printAt(ui_, k + 2, column + 2 + static_cast<int>(pos), std::string(1, e.shortcut));
+        }
+      }
+    }
+    writeHelp(ui_, entry_ == 0 ? current().titleHelp : current().entries[static_cast<std::size_t>(entry_ - 1)].help);
+  }
+  showMouse(ui_);
+  lastMenu_ = menu_;
+  lastEntry_ = entry_;
+  lastOpen_ = isOpen_;
+}
+
+MenuLoop::Action MenuLoop::applyMouseRules() {
+  const MouseState m = ui_.input.mouse;
+  const int before[] = {menu_, entry_, drag_, isOpen_};
+  Action action = Action::kNone;
+  const int column = columns_[static_cast<std::size_t>(menu_ - 1)];
+  const int n = entryCount();
+  const bool left = m.buttons & 1;
+  if (m.buttons == 2) {
+    action = Action::kEscape;
+  } else if (left && m.row == 1) {
+    if (const int title = titleAt(m.column); title != 0) {
+      if (title != drawnMenu_) {
+        menu_ = title;
+        entry_ = 0;
+        drag_ = false;
+        isOpen_ = true; // a title clicked opens its menu, from the highlighted bar too
+      } else {
+        waitMouseChange(ui_);
+        if (ui_.input.mouse.buttons & 1) {
+          drag_ = true;
+        } else {
+          drag_ = false;
+          entry_ = 1;
+        }
+      }
+    } else {
+      action = Action::kEscape;
+      showMouse(ui_);
+      waitMouseChange(ui_);
+    }
+  } else if (left && m.row >= 2 && m.row <= n + 2 && m.column > column && m.column < column + widest() + 2) {
+    const int entry = m.row - 2;
+    if (!isSeparator(entry)) entry_ = entry;
+    if (!drag_) action = Action::kChoose;
+  } else if (left && !drag_) {
+    action = Action::kEscape;
+  }
+  const int after[] = {menu_, entry_, drag_, isOpen_};
+  rulesChanged_ = action != Action::kNone || !std::equal(std::begin(before), std::end(before), std::begin(after));
+  lastApplied_ = ui_.input.mouse;
+  return action;
+}
+
+MenuLoop::Action MenuLoop::handleKey() {
+  const std::string& key = ui_.input.key;
+  const int scanCode = ui_.input.scan;
+  if (key == "\x1b") return Action::kEscape;
+  if (key.size() == 1 && key[0] != '\r') {
+    const char c = upper(key[0]);
+    if (isOpen_) {
+      for (int k = 1; k <= entryCount(); ++k) {
+        const char s = current().entries[static_cast<std::size_t>(k - 1)].shortcut;
+        if (s != 0 && upper(s) == c) {
+          entry_ = k;
+          return Action::kChoose;
+        }
+      }
+    } else {
+      for (int k = 1; k <= menuCount_; ++k) {
+        const char s = ui_.menus[static_cast<std::size_t>(k - 1)].titleShortcut;
+        if (s != 0 && upper(s) == c) {
+          menu_ = k;
+          isOpen_ = true;
+          entry_ = 1;
+          return Action::kNone;
+        }
+      }
+    }
+  }
+  if (!isOpen_ && (key == "\r" || scanCode == scan::kDown)) {
+    isOpen_ = true;
+    entry_ = 1;
+    return Action::kNone;
+  }
+  const int n = entryCount();
+  if (scanCode == scan::kUp && n > 0) {
+    do entry_ = entry_ <= 1 ? n : entry_ - 1;
+    while (isSeparator(entry_));
+  } else if (scanCode == scan::kDown && n > 0) {
+    do entry_ = entry_ >= n ? 1 : entry_ + 1;
+    while (isSeparator(entry_));
+  } else if (scanCode == scan::kLeft) {
+    menu_ = menu_ <= 1 ? menuCount_ : menu_ - 1;
+  } else if (scanCode == scan::kRight) {
+    menu_ = menu_ >= menuCount_ ? 1 : menu_ + 1;
+  }
+  return key == "\r" ? Action::kChoose : Action::kNone;
+}
+
+void MenuLoop::run() {
+  drawTitleLine(ui_, true);
+  hideMouse(ui_);
+  saveScreen(ui_);
+  Action action = Action::kNone;
+  pollMouse(ui_);
+  if (ui_.input.mouse.buttons != 0) {
+    if (ui_.input.mouse.row == 1 && (ui_.input.mouse.buttons & 1) && titleAt(ui_.input.mouse.column) == 0)
+      action = Action::kEscape; // a click on row 1 beside the titles
+    else
+      action = applyMouseRules();
+  }
+  while (action == Action::kNone) {
+    redraw();
+    waitWhileAltHeld(ui_);
+    bool releasedDrag = false;
+    for (;;) {
+      pollInput(ui_);
+      const MouseState& m = ui_.input.mouse;
+      if (drag_ && m.buttons == 0) {
+        releasedDrag = true; // the end of a drag chooses, as Enter does
+        break;
+      }
+      if (!ui_.input.key.empty() || ui_.input.scan != 0 || shiftState(ui_, kShiftAlt) != 0) break;
+      // A button held still that the rules have already seen changes nothing: wait for more.
+      if (m.buttons != 0 && !(sameMouse(m, lastApplied_) && !rulesChanged_)) break;
+      ui_.platform.wait(60000, m.buttons != 0 ? Platform::WakeOn::kNewInput : Platform::WakeOn::kAnyKey);
+    }
+    if (releasedDrag) {
+      action = Action::kChoose;
+    } else if (shiftState(ui_, kShiftAlt) != 0) {
+      action = Action::kEscape; // Alt acts as Esc
+    } else if (ui_.input.mouse.buttons != 0) {
+      action = applyMouseRules();
+    } else {
+      action = handleKey();
+    }
+  }
+  selectNormalColours(ui_);
+  if (action == Action::kChoose && entry_ >= 1 && entry_ <= entryCount() && isOpen_) {
+    std::string label = current().entries[static_cast<std::size_t>(entry_ - 1)].label.substr(0, 20);
+    label.resize(20, ' ');
+    ui_.pendingCommand = label;
+  }
+  hideMouse(ui_);
+  restoreScreen(ui_);
+  drawTitleLine(ui_, false);
+  ui_.input.key.clear();
+  waitMouseRelease(ui_);
+  showMouse(ui_);
+}
+
+} // namespace
+
+void runMenuBar(Ui& ui, int& menu, bool& isOpen) {
+  if (ui.menus.empty()) return;
+  MenuLoop(ui, menu, isOpen).run();
+}
+
+void altMenuKey(Ui& ui) {
+  drawTitleLine(ui, true);
+  bool extended = false;
+  while (shiftState(ui, kShiftAlt) != 0) {
+    waitEvent(ui, kPollOnce);
+    if (ui.input.scan != 0) {
+      extended = true;
+      break;
+    }
+    if (ui.input.key.empty() && shiftState(ui, kShiftAlt) != 0)
+      ui.platform.wait(60000, Platform::WakeOn::kNewInput); // Alt still held: wait for more
+  }
+  if (!extended) {
+    int menu = 1;
+    bool open = false;
+    runMenuBar(ui, menu, open);
+    return;
+  }
+  const char c = altKeyChar(ui.input.scan);
+  ui.pendingShortcut = c;
+  ui.input.key.assign(1, c);
+  int found = 0;
+  for (std::size_t k = 0; k < ui.menus.size() && found == 0; ++k)
+    if (c != 0 && ui.menus[k].titleShortcut != 0 && upper(ui.menus[k].titleShortcut) == upper(c))
+      found = static_cast<int>(k) + 1;
+  if (found != 0) {
+    ui.pendingShortcut = ' ';
+    bool open = true;
+    runMenuBar(ui, found, open);
+  } else if (c >= 1 && c <= 10) {
+    ui.platform.bell();
+  }
+  drawTitleLine(ui, false);
+}
+
 void waitEvent(Ui& ui, int mode) {
   ui.pendingShortcut = ' ';
   ui.pendingCommand.assign(20, ' ');
@@ -182,6 +480,32 @@ void waitEvent(Ui& ui, int mode) {
       }
     }
     pollInput(ui);
+    const bool canOpenMenu = !ui.menuBusy && (mode == kMainLoop || mode == kPollOnce);
+    const bool leftOnRowOne = (ui.input.mouse.buttons & 1) && ui.input.mouse.row == 1;
+    if (canOpenMenu && (shiftState(ui, 15) == kShiftAlt || ui.input.scan == scan::kF10 || leftOnRowOne)) {
+      ui.menuBusy = true;
+      if (ui.input.scan == scan::kF10) {
+        int menu = 1;
+        bool open = true;
+        runMenuBar(ui, menu, open);
+      } else if (leftOnRowOne) {
+        const auto columns = titleColumns(ui.menus);
+        int menu = 1;
+        for (std::size_t k = 0; k + 1 < columns.size() && k < kTitlesShown; ++k)
+          if (ui.input.mouse.column >= columns[k] && ui.input.mouse.column < columns[k + 1]) menu = static_cast<int>(k) + 1;
+        bool open = true;
+        runMenuBar(ui, menu, open);
+      } else {
+        altMenuKey(ui);
+      }
+      if (!trimFixed(ui.pendingCommand).empty()) {
+        if (ui.dispatch) ui.dispatch(ui, trimFixed(ui.pendingCommand));
+      } else if (ui.pendingShortcut != ' ') {
+        if (ui.dispatch) ui.dispatch(ui, std::string("?") + ui.pendingShortcut);
+      }
+      ui.menuBusy = false;
+      waitWhileAltHeld(ui);
+    }
     const bool commandChosen = !trimFixed(ui.pendingCommand).empty();
     if (!ui.input.key.empty() || ui.input.mouse.buttons != 0 || mode == kPollOnce ||
         ui.input.scan != 0 || ui.pendingShortcut == '?' || commandChosen)

@@ -34,6 +34,12 @@ std::string trimFixed(std::string_view text);
 // "Time HH:MM:SS" as the clock shows it.
 std::string clockText(const DateTime& t);
 
+// The modal menu loop. `menu` (1-based) and `isOpen` say where it starts and are updated.
+// On return pendingCommand holds the chosen label, or is unchanged when nothing was chosen.
+void runMenuBar(Ui& ui, int& menu, bool& isOpen);
+// What the Alt key alone (or Alt with a key) does on the main screen.
+void altMenuKey(Ui& ui);
+
 // Waits for the user: shows the clock, runs the idle pause, and returns after a key, a mouse
 // button, an extended key or a dispatched command (kPollOnce: after one poll).
 void waitEvent(Ui& ui, int mode);

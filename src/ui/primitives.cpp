@@ -2,6 +2,7 @@
 #include "ui/primitives.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kw {
 
@@ -109,6 +110,13 @@ void printMarked(Ui& ui, int column, int row, int foreground, int background, st
 void printAt(Ui& ui, int row, int column, std::string_view cp437Text) {
   ui.screen.locate(row, column);
   ui.screen.print(cp437Text);
+}
+
+void drawWallpaper(Ui& ui) {
+  hideMouse(ui);
+  selectNormalColours(ui);
+  const std::string row(kScreenColumns, static_cast<char>(178));
+  for (int r = 2; r <= 24; ++r) printAt(ui, r, 1, row);
 }
 
 void initMouse(Ui& ui) {

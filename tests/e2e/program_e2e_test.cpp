@@ -13,6 +13,14 @@
 namespace kw::test {
 namespace {
 
+// The state letter of a process in /proc: 'T' when it is stopped.
+char processState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = s.rfind(')');
+  return close == std::string::npos || close + 2 >= s.size() ? '?' : s[close + 2];
+}
+
 class Program : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -123,7 +131,7 @@ TEST_F(Program, StopGivesTheTerminalBackAndContinueRedrawsIt) {
   PtyTerminal& t = start();
   ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
   kill(t.pid(), SIGTSTP);
-  ASSERT_TRUE(t.waitFor([&] { return !t.altScreen; }));
+  ASSERT_TRUE(t.waitFor([&] { return !t.altScreen && processState(t.pid()) == 'T'; }));
   EXPECT_TRUE(t.cursorVisible);
   EXPECT_EQ(t.mouseMode, 0);
   kill(t.pid(), SIGCONT);

@@ -45,15 +45,12 @@ TEST_F(StartUp, FirstRunOnAMonochromeDisplay) {
   EXPECT_EQ(platform.attributeAt(25, 1), 0x07);
 }
 
-TEST_F(StartUp, RebootFlagZeroEntersRecoveryAndGoesToTheSittersScreen) {
+TEST_F(StartUp, RebootFlagZeroEntersRecovery) {
   writeFile("edchk.nst", "0");
-  std::vector<std::string> dispatched;
-  program.ui.dispatch = [&](Ui&, const std::string& command) { dispatched.push_back(command); };
   run();
   EXPECT_EQ(program.modeFlag, kModeRebootRecovery);
-  ASSERT_FALSE(dispatched.empty());
-  EXPECT_EQ(dispatched.front(), "go to sitters screen");
-  EXPECT_EQ(readFile("edchk.nst"), "0");
+  EXPECT_EQ(readFile("edchk.nst"), "0"); // only Quit writes "5" again
+  EXPECT_EQ(platform.textAt(25, 1, 36), "Press the F10 key for the Main Menu.");
 }
 
 TEST_F(StartUp, WallpaperChoiceTwoFillsRowsTwoToTwentyFour) {
