@@ -68,7 +68,8 @@ DateTime FakePlatform::now() {
 }
 
 FakePlatform& FakePlatform::key(const std::string& name) {
-  Step s{Step::Kind::kKey};
+  Step s;
+  s.kind = Step::Kind::kKey;
   if (auto it = namedKeys().find(name); it != namedKeys().end()) {
     s.key = it->second;
   } else if (name.size() >= 2 && name[0] == 'F' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
@@ -93,7 +94,8 @@ FakePlatform& FakePlatform::key(const std::string& name) {
 
 FakePlatform& FakePlatform::type(const std::string& text) {
   for (char c : cp437(text)) {
-    Step s{Step::Kind::kKey};
+    Step s;
+  s.kind = Step::Kind::kKey;
     s.key = {static_cast<std::uint8_t>(c), 0};
     script_.push_back(s);
   }
@@ -101,7 +103,8 @@ FakePlatform& FakePlatform::type(const std::string& text) {
 }
 
 FakePlatform& FakePlatform::mouse(int column, int row, int buttons) {
-  Step s{Step::Kind::kMouse};
+  Step s;
+  s.kind = Step::Kind::kMouse;
   s.column = column;
   s.row = row;
   s.buttons = buttons;
@@ -111,8 +114,25 @@ FakePlatform& FakePlatform::mouse(int column, int row, int buttons) {
 
 FakePlatform& FakePlatform::click(int column, int row) { return mouse(column, row, 1).mouse(column, row, 0); }
 
+FakePlatform& FakePlatform::shift(int flags) {
+  Step s;
+  s.kind = Step::Kind::kShift;
+  s.buttons = flags;
+  script_.push_back(s);
+  return *this;
+}
+
+FakePlatform& FakePlatform::at(std::function<void()> check) {
+  Step s;
+  s.kind = Step::Kind::kCheck;
+  s.check = std::move(check);
+  script_.push_back(s);
+  return *this;
+}
+
 FakePlatform& FakePlatform::pause(std::int64_t ms) {
-  Step s{Step::Kind::kPause};
+  Step s;
+  s.kind = Step::Kind::kPause;
   s.ms = ms;
   script_.push_back(s);
   return *this;
@@ -127,6 +147,12 @@ void FakePlatform::deliverNext() {
     break;
   case Step::Kind::kMouse:
     mouse_.report(s.column, s.row, s.buttons);
+    break;
+  case Step::Kind::kShift:
+    keyboard_.setReportedShift(s.buttons);
+    break;
+  case Step::Kind::kCheck:
+    s.check();
     break;
   case Step::Kind::kPause:
     break;

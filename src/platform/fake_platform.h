@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ public:
   FakePlatform& mouse(int column, int row, int buttons);
   // Press and release of the left button at a cell.
   FakePlatform& click(int column, int row);
+  // The shift flags the terminal reports change (kitty keyboard protocol): shift(8) is Alt
+  // pressed alone, shift(0) its release.
+  FakePlatform& shift(int flags);
+  // Runs `check` when the program next waits for input at this point of the script: the
+  // screen then shows what the user would see at that moment.
+  FakePlatform& at(std::function<void()> check);
   // Virtual time passes before the next step.
   FakePlatform& pause(std::int64_t ms);
 
@@ -69,11 +76,13 @@ public:
 
 private:
   struct Step {
-    enum class Kind { kKey, kMouse, kPause } kind;
+    enum class Kind { kKey, kMouse, kShift, kCheck, kPause };
+    Kind kind = Kind::kKey;
     KeyWord key{};
     bool alt = false;
     int column = 0, row = 0, buttons = 0;
     std::int64_t ms = 0;
+    std::function<void()> check;
   };
   void deliverNext();
 

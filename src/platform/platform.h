@@ -27,6 +27,7 @@ public:
   virtual ~Platform() = default;
 
   TextScreen& screen() { return screen_; }
+  const TextScreen& screen() const { return screen_; }
   Keyboard& keyboard() { return keyboard_; }
   MouseDriver& mouse() { return mouse_; }
 

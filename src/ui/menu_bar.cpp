@@ -303,9 +303,11 @@ MenuLoop::Action MenuLoop::applyMouseRules() {
       waitMouseChange(ui_);
     }
   } else if (left && m.row >= 2 && m.row <= n + 2 && m.column > column && m.column < column + widest() + 2) {
-    const int entry = m.row - 2;
-    if (!isSeparator(entry)) entry_ = entry;
-    if (!drag_) action = Action::kChoose;
+    // A separator line is not an entry: a click on it neither moves nor chooses.
+    if (const int entry = m.row - 2; !isSeparator(entry)) {
+      entry_ = entry;
+      if (!drag_) action = Action::kChoose;
+    }
   } else if (left && !drag_) {
     action = Action::kEscape;
   }
