@@ -55,6 +55,8 @@ public:
   const std::vector<RecordedTone>& tones() const { return tones_; }
   int bells() const { return bells_; }
   const std::vector<std::string>& commands() const { return commands_; }
+  // The screen (text, then attributes) as each command was handed the terminal.
+  const std::vector<std::string>& commandScreens() const { return commandScreens_; }
   int waits() const { return waits_; }
 
   // The screen as 25 lines of UTF-8 text, and as 25 lines of 80 attribute bytes in hex.
@@ -72,7 +74,10 @@ public:
   void tone(int hz, int ticks) override;
   void bell() override { ++bells_; }
   bool monochrome() const override { return monochrome_; }
-  void runCommand(const std::string& command) override { commands_.push_back(command); }
+  void runCommand(const std::string& command) override {
+    commands_.push_back(command);
+    commandScreens_.push_back(screenText() + attributeGrid());
+  }
 
 private:
   struct Step {
@@ -97,6 +102,7 @@ private:
   int waits_ = 0;
   std::vector<RecordedTone> tones_;
   std::vector<std::string> commands_;
+  std::vector<std::string> commandScreens_;
 };
 
 } // namespace kw

@@ -1,0 +1,185 @@
+// The dispatcher's commands: quit, wallpaper, the shell, help, custom screens, shortcuts.
+#include "shell/dispatcher.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "shell/startup.h"
+#include "test_support.h"
+#include "ui/primitives.h"
+#include "utilities/help_document.h"
+
+namespace kw {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+class Dispatcher : public test::InTempDir {
+protected:
+  Dispatcher() : program(platform) {}
+  void SetUp() override {
+    test::InTempDir::SetUp();
+    start();
+  }
+  // The main screen as after a start in this folder.
+  void start() {
+    platform.setIdleLimitMs(0);
+    startUp(program);
+  }
+  // Runs the main loop until the script is used up; false when the program ended.
+  bool run() {
+    platform.setIdleLimitMs(100);
+    try {
+      mainLoop(program);
+    } catch (const ScriptExhausted&) {
+      return true;
+    } catch (const ProgramExit& e) {
+      exitStatus = e.status;
+      return false;
+    }
+  }
+  FakePlatform platform;
+  Program program;
+  int exitStatus = -1;
+};
+
+TEST_F(Dispatcher, QuitAnsweredYesWritesFiveAndEnds) {
+  writeFile("edchk.nst", "0");
+  platform.key("Alt+Q").key("Enter").key("y");
+  EXPECT_FALSE(run());
+  EXPECT_EQ(exitStatus, 0);
+  EXPECT_EQ(readFile("edchk.nst"), "5");
+  EXPECT_EQ(platform.rowText(12), std::string(80, ' '));
+  EXPECT_EQ(platform.attributeAt(12, 40), 0x07); // light grey on black
+}
+
+TEST_F(Dispatcher, QuitAnsweredNoLeavesTheMenuBarUsable) {
+  platform.key("Alt+Q").key("Enter").key("n").key("F10").at([&] {
+    EXPECT_EQ(platform.textAt(3, 3, 23), "Work and School numbers");
+  });
+  EXPECT_TRUE(run());
+  EXPECT_EQ(readFile("edchk.nst"), "5");
+}
+
+struct WallpaperCase {
+  const char* before;
+  const char* answer;
+  const char* after;
+};
+
+class WallpaperCommand : public Dispatcher, public ::testing::WithParamInterface<WallpaperCase> {};
+
+TEST_P(WallpaperCommand, WritesTheChoice) {
+  writeFile("walpr.nst", GetParam().before);
+  start(); // the choice in force is the one read at start-up
+  platform.key("Alt+W").key(GetParam().answer);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(readFile("walpr.nst"), GetParam().after);
+  EXPECT_EQ(platform.textAt(12, 1, 3), "\u2593\u2593\u2593"); // the wallpaper stays
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WallpaperCommand,
+                         ::testing::Values(WallpaperCase{"", "y", "2"}, WallpaperCase{"2", "n", "0"},
+                                           WallpaperCase{"2", "Esc", "2"}, WallpaperCase{"0", "Esc", "0"},
+                                           WallpaperCase{"0", "Enter", "2"}));
+
+TEST_F(Dispatcher, DropToDosRunsTheShellAndRestoresTheScreen) {
+  const auto before = platform.screen().cells();
+  platform.key("Alt+D").key("y");
+  // The moment the shell is handed the terminal, the banner is on a cleared screen.
+  EXPECT_TRUE(run());
+  ASSERT_EQ(platform.commands(), std::vector<std::string>{""});
+  const auto& cells = platform.screen().cells();
+  for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(cells[i], before[i]) << i;
+}
+
+TEST_F(Dispatcher, DropToDosShowsTheBannerBeforeTheShell) {
+  platform.key("Alt+D").key("Enter"); // Enter answers Yes
+  EXPECT_TRUE(run());
+  ASSERT_EQ(platform.commandScreens().size(), 1u);
+  std::istringstream screen(platform.commandScreens()[0]);
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(screen, line)) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 50u);
+  EXPECT_EQ(lines[1], std::string(22, ' ') + "Type EXIT to return to the KidsWarden" + std::string(21, ' '));
+  EXPECT_EQ(lines[0], std::string(80, ' '));
+  EXPECT_EQ(lines[24], std::string(80, ' '));
+  EXPECT_EQ(lines[25 + 1].substr(44, 2), "17"); // in the question's form colours
+}
+
+TEST_F(Dispatcher, DropToDosAnsweredNoRunsNothing) {
+  platform.key("Alt+D").key("n");
+  EXPECT_TRUE(run());
+  EXPECT_TRUE(platform.commands().empty());
+}
+
+TEST_F(Dispatcher, HelpRunsTheHelpProgram) {
+  platform.key("F10").key("Right").key("Enter");
+  EXPECT_TRUE(run());
+  ASSERT_EQ(platform.commands().size(), 1u);
+  EXPECT_EQ(platform.commands()[0], helpCommandLine());
+  EXPECT_EQ(platform.textAt(1, 1, 9), "Main Menu");
+}
+
+TEST_F(Dispatcher, HelpProgramInTheCurrentFolderComesFirst) {
+  EXPECT_NE(helpCommandLine().find("|| {"), std::string::npos); // on the path, reported if missing
+  writeFile("KWDN-DOC.EXE", "#!/bin/sh\n");
+  std::filesystem::permissions("KWDN-DOC.EXE", std::filesystem::perms::owner_all);
+  EXPECT_EQ(helpCommandLine(), "./KWDN-DOC.EXE");
+}
+
+TEST_F(Dispatcher, CustomScreensWithoutAPictureSaysSoAndCarriesOn) {
+  const auto before = platform.screen().cells();
+  platform.key("Alt+T").at([&] {
+    EXPECT_NE(platform.rowText(10).find("There is no custom screen to show:"), std::string::npos);
+    EXPECT_NE(platform.rowText(11).find("sitter.clr"), std::string::npos);
+  }).key("Enter");
+  EXPECT_TRUE(run());
+  for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
+}
+
+TEST_F(Dispatcher, CustomScreensShowsThePictureUnderTheTitleAndStatusLines) {
+  writeFile("sitter.clr", std::string("\xFD\0\xB8\0\0\xA0\x0F", 7) + std::string(4000, '\x2E'));
+  platform.key("Alt+T");
+  EXPECT_TRUE(run());
+  EXPECT_EQ(platform.screen().word(5, 5), makeCell(0x2E, 0x2E));
+  EXPECT_EQ(platform.textAt(1, 1, 9), "Main Menu");
+  EXPECT_EQ(platform.textAt(25, 1, 9), "Press the");
+}
+
+TEST_F(Dispatcher, ShortcutsWithoutAnActionChangeNothing) {
+  const auto before = platform.screen().cells();
+  // Alt+P names the password form, which this build has no action for yet; Alt+R names
+  // "Return to the KidsWarden", which has none at all; Alt+Z names nothing.
+  platform.key("Alt+P").key("Alt+R").key("Alt+Z");
+  EXPECT_TRUE(run());
+  for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
+}
+
+TEST_F(Dispatcher, SelectColorsRedrawsTheTitleAndStatusLinesInTheNewColours) {
+  platform.key("Alt+S").key("Right").key("Down").key("Enter"); // Background 7 -> 0
+  EXPECT_TRUE(run());
+  EXPECT_EQ(readFile("colors.nst").substr(10, 10), " 0        ");
+  EXPECT_EQ(platform.attributeAt(1, 1), 0x01);
+  EXPECT_EQ(platform.attributeAt(25, 1), 0x01);
+  EXPECT_EQ(platform.attributeAt(12, 1), 0x71); // the rest keeps its old colours
+}
+
+TEST_F(Dispatcher, IdleMainScreenPausesAndComesBackExactly) {
+  platform.setIdleLimitMs(0);
+  const auto before = platform.screen().cells();
+  platform.pause(46000).at([&] {
+    EXPECT_EQ(platform.textAt(6, 11, 61), "Clearing the screen to prevent screen burn-in. Please wait...");
+    EXPECT_EQ(platform.textAt(8, 29, 24), "Press ANY key to return!");
+    EXPECT_EQ(platform.attributeAt(6, 11) >> 4, 0); // black background
+    EXPECT_EQ(platform.attributeAt(1, 1), platform.attributeAt(6, 11));
+  }).key("x");
+  EXPECT_TRUE(run());
+  for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
+}
+
+} // namespace
+} // namespace kw
