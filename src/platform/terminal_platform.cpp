@@ -230,7 +230,7 @@ void TerminalPlatform::waitForLargeEnough() {
         const ssize_t n = read(in_, buf, sizeof buf);
         if (n > 0) {
           for (const auto& e : decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), monotonicNow()))
-            if (e.type == InputEvent::Type::kKittyAnswer) deliver({e});
+            if (e.type == InputEvent::Type::kKittyAnswer) deliver(e);
         } else if (n == 0) {
           return; // the terminal is gone
         }
@@ -268,30 +268,37 @@ bool TerminalPlatform::present(bool force) {
   return false;
 }
 
-bool TerminalPlatform::deliver(const std::vector<InputEvent>& events) {
-  bool any = false;
-  for (const auto& e : events) {
-    switch (e.type) {
-    case InputEvent::Type::kKey:
-      keyboard_.push(e.key, e.altByPrefix);
-      any = true;
-      break;
-    case InputEvent::Type::kMouse:
-      mouse_.report(e.column, e.row, e.buttons);
-      any = true;
-      break;
-    case InputEvent::Type::kShift:
-      keyboard_.setReportedShift(e.shift);
-      any = true;
-      break;
-    case InputEvent::Type::kKittyAnswer:
-      if (!kittyPushed_) {
-        writeAll(kKittyPush);
-        kittyPushed_ = true;
-        gSignals.kitty = true;
-      }
-      break;
+void TerminalPlatform::deliver(const InputEvent& e) {
+  switch (e.type) {
+  case InputEvent::Type::kKey:
+    keyboard_.push(e.key, e.altByPrefix);
+    break;
+  case InputEvent::Type::kMouse:
+    mouse_.report(e.column, e.row, e.buttons);
+    break;
+  case InputEvent::Type::kShift:
+    keyboard_.setReportedShift(e.shift);
+    break;
+  case InputEvent::Type::kKittyAnswer:
+    if (!kittyPushed_) {
+      writeAll(kKittyPush);
+      kittyPushed_ = true;
+      gSignals.kitty = true;
     }
+    break;
+  }
+}
+
+bool TerminalPlatform::deliverPending() {
+  bool any = false;
+  while (!pending_.empty()) {
+    const InputEvent e = pending_.front();
+    const bool buttonChange = e.type == InputEvent::Type::kMouse && e.buttons != mouse_.buttons();
+    if (buttonChange && any) break; // the change comes with the next poll, on its own
+    pending_.pop_front();
+    deliver(e);
+    any = any || e.type != InputEvent::Type::kKittyAnswer;
+    if (buttonChange) break;
   }
   return any;
 }
@@ -314,16 +321,17 @@ void TerminalPlatform::handleSignals() {
 }
 
 bool TerminalPlatform::readInput(int timeoutMs) {
+  const std::size_t before = pending_.size();
   pollfd fds[2] = {{in_, POLLIN, 0}, {gSignals.pipeRead, POLLIN, 0}};
   const int r = poll(fds, 2, timeoutMs);
-  bool any = false;
   if (r > 0) {
     if (fds[1].revents & POLLIN) handleSignals();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buf[512];
       const ssize_t n = read(in_, buf, sizeof buf);
       if (n > 0) {
-        any = deliver(decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), monotonicNow()));
+        for (const auto& e : decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), monotonicNow()))
+          pending_.push_back(e);
       } else if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
         // The terminal has gone (window closed): end as a hang-up ends a program.
         restoreTerminalFromSignal();
@@ -334,17 +342,21 @@ bool TerminalPlatform::readInput(int timeoutMs) {
       }
     }
   }
-  any = deliver(decoder_.expire(monotonicNow())) || any;
-  return any;
+  for (const auto& e : decoder_.expire(monotonicNow())) pending_.push_back(e);
+  while (pending_.size() > 4096) pending_.pop_front(); // a flood nobody reads: keep the newest
+  return pending_.size() > before;
 }
 
-void TerminalPlatform::pollDevices() { readInput(0); }
+void TerminalPlatform::pollDevices() {
+  readInput(0);
+  deliverPending();
+}
 
 void TerminalPlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
   const bool released = keyboard_.onWait();
   bool frameDue = present();
-  if (released) return;
-  if (wakeOn == WakeOn::kAnyKey && !keyboard_.empty()) {
+  // Input read but not yet polled, or a key in the buffer, ends the wait at once.
+  if (released || !pending_.empty() || (wakeOn == WakeOn::kAnyKey && !keyboard_.empty())) {
     if (frameDue) present(true);
     return;
   }
@@ -357,11 +369,7 @@ void TerminalPlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
     const auto wait = static_cast<int>(std::clamp<std::int64_t>(until - now, 0, 60000));
     const bool got = readInput(wait);
     if (frameDue) frameDue = present();
-    if (got) {
-      if (frameDue) present(true);
-      return;
-    }
-    if (monotonicNow() >= deadline) {
+    if (got || monotonicNow() >= deadline) {
       if (frameDue) present(true);
       return;
     }
@@ -382,10 +390,12 @@ DateTime TerminalPlatform::now() {
 void TerminalPlatform::tone(int hz, int ticks) {
   const std::int64_t ms = ticksToMs(ticks);
   speaker_.play(hz, static_cast<int>(ms));
-  // The speaker holds the program for the length of the tone; keys typed meanwhile wait.
+  // The speaker holds the program for the length of the tone; what is typed meanwhile is
+  // read and kept for the polls after it.
+  present(true);
   const std::int64_t end = monotonicNow() + ms;
   for (std::int64_t now = monotonicNow(); now < end; now = monotonicNow())
-    wait(end - now, WakeOn::kNewInput);
+    readInput(static_cast<int>(end - now));
 }
 
 void TerminalPlatform::bell() { bellPending_ = true; }

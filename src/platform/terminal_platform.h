@@ -2,6 +2,7 @@
 // keyboard and mouse, the sound system as its speaker, the local clock, and the shell.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,11 @@ private:
   void leave();
   // Reads what the terminal sent and the signals that arrived; true when any came.
   bool readInput(int timeoutMs);
-  bool deliver(const std::vector<InputEvent>& events);
+  // Hands decoded events to the keyboard and mouse driver in order; a change of the mouse
+  // buttons is handed over alone, so that a program that polls sees every press, drag and
+  // release even when several reports arrive together. True when anything was handed over.
+  bool deliverPending();
+  void deliver(const InputEvent& event);
   void handleSignals();
   // Writes the changed cells, at most one frame every 16 ms; true when a frame is still due.
   bool present(bool force = false);
@@ -53,6 +58,7 @@ private:
   std::int64_t lastFrameMs_ = -1000;
   Renderer renderer_;
   InputDecoder decoder_;
+  std::deque<InputEvent> pending_;
   Speaker speaker_;
 };
 

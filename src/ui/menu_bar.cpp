@@ -392,6 +392,13 @@ void MenuLoop::run() {
       ui_.platform.wait(60000, m.buttons != 0 ? Platform::WakeOn::kNewInput : Platform::WakeOn::kAnyKey);
     }
     if (releasedDrag) {
+      // Reports can arrive faster than the loop polls: an entry under the pointer at the
+      // release is the one the user dragged to.
+      const MouseState m = ui_.input.mouse;
+      const int column = columns_[static_cast<std::size_t>(menu_ - 1)];
+      if (m.row >= 3 && m.row <= entryCount() + 2 && m.column > column && m.column < column + widest() + 2 &&
+          !isSeparator(m.row - 2))
+        entry_ = m.row - 2;
       action = Action::kChoose;
     } else if (shiftState(ui_, kShiftAlt) != 0) {
       action = Action::kEscape; // Alt acts as Esc

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,64 @@ TEST_F(Program, SigtermRestoresTheTerminal) {
   EXPECT_TRUE(t.cursorVisible);
   EXPECT_EQ(t.mouseMode, 0);
   EXPECT_NE(t.output.rfind("\x1b[?7h"), std::string::npos); // line wrap back on
+}
+
+TEST_F(Program, MenuByKeyAndByMouseThenQuit) {
+  PtyTerminal& t = start();
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  t.send("\x1b[21~"); // F10
+  ASSERT_TRUE(t.waitForText(3, "Work and School numbers"));
+  EXPECT_EQ(t.rowText(25).substr(0, 41), "Enter your work & childrens school number");
+  EXPECT_EQ(t.cell(3, 4).bg.index, 4); // the current entry: grey on blue
+  t.send("\x1b");                      // Esc
+  ASSERT_TRUE(t.waitFor([&] { return t.rowText(3).find("Work") == std::string::npos; }));
+  t.send("\x1bh"); // Alt+H
+  ASSERT_TRUE(t.waitForText(3, "Help"));
+  EXPECT_EQ(t.rowText(25).substr(0, 43), "Help with setting up the configuration Menu");
+  t.send("\x1b");
+  ASSERT_TRUE(t.waitFor([&] { return t.rowText(3).find("Help") == std::string::npos; }));
+  // Press on "Quit", drag onto "Quit the KidsWarden", release.
+  t.send("\x1b[<0;31;1M");
+  ASSERT_TRUE(t.waitForText(3, "Quit the KidsWarden"));
+  t.send("\x1b[<32;31;2M\x1b[<32;33;3M\x1b[<0;33;3m");
+  ASSERT_TRUE(t.waitForText(12, "Would you like to Quit ?")) << [&] {
+    std::string s;
+    for (int r = 1; r <= 25; ++r) s += t.rowText(r) + "\n";
+    return s;
+  }();
+  t.send("y");
+  const int status = t.waitExit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(t.altScreen);
+  EXPECT_TRUE(t.cursorVisible);
+  EXPECT_EQ(t.mouseMode, 0);
+  EXPECT_EQ(file("edchk.nst"), "5");
+}
+
+TEST_F(Program, DropToDosAndBackWithExit) {
+  PtyTerminal& t = start({{"SHELL", "/bin/sh"}, {"PS1", "$ "}});
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  std::vector<std::string> before;
+  for (int r = 1; r <= 24; ++r) before.push_back(t.rowText(r));
+  t.send("\x1b" "d"); // Alt+D: Drop to DOS
+  ASSERT_TRUE(t.waitForText(12, "Drop to DOS ?"));
+  t.send("\r");
+  ASSERT_TRUE(t.waitForText(2, "Type EXIT to return to the KidsWarden"));
+  EXPECT_EQ(t.rowText(2).find("Type EXIT"), 22u);
+  ASSERT_TRUE(t.waitForText(3, "$")); // the shell's prompt under the banner
+  EXPECT_TRUE(t.cursorVisible);
+  EXPECT_EQ(t.mouseMode, 0);
+  t.send("EXIT\r");
+  const auto sameAsBefore = [&] {
+    for (int r = 1; r <= 24; ++r)
+      if (t.rowText(r) != before[static_cast<std::size_t>(r - 1)]) return false;
+    return true;
+  };
+  ASSERT_TRUE(t.waitFor(sameAsBefore)) << t.rowText(1);
+  EXPECT_TRUE(t.altScreen);
+  EXPECT_NE(t.mouseMode, 0);
+  EXPECT_TRUE(t.running());
 }
 
 TEST_F(Program, StopGivesTheTerminalBackAndContinueRedrawsIt) {
