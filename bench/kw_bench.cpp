@@ -148,15 +148,15 @@ int main(int argc, char** argv) {
   const double wakePerS = static_cast<double>(wakeUps(c.pid) - wake0) / idleS;
   const double bytesPerS = static_cast<double>(c.bytes - bytes0) / idleS;
 
-  // A key to its frame: F10 opens the Main Menu (its first entry's help appears), Esc closes it.
+  // A key to its frame: F10 opens the Main Menu (its entries appear), Esc closes it.
   std::vector<double> latencies;
   for (int i = 0; i < 20; ++i) {
     c.pump(30);
     c.output.clear();
     const auto sent = Clock::now();
     [[maybe_unused]] ssize_t n = write(c.master, "\x1b[21~", 5);
-    while (secondsSince(sent) < 0.5 && c.output.find("Enter your work") == std::string::npos) c.pump(5);
-    if (c.output.find("Enter your work") != std::string::npos) latencies.push_back(secondsSince(sent) * 1000);
+    while (secondsSince(sent) < 0.5 && c.output.find("econdary numbers to call") == std::string::npos) c.pump(5);
+    if (c.output.find("econdary numbers to call") != std::string::npos) latencies.push_back(secondsSince(sent) * 1000);
     n = write(c.master, "\x1b", 1);
     c.pump(80);
   }
