@@ -267,13 +267,16 @@ void InputDecoder::emitShiftFromModifiers(std::vector<InputEvent>& out, int modi
   if (m & 1) shift |= kShiftLeft;
   if (m & 2) shift |= kShiftAlt;
   if (m & 4) shift |= kShiftCtrl;
-  if (shift != shift_) {
-    shift_ = shift;
-    InputEvent e;
-    e.type = InputEvent::Type::kShift;
-    e.shift = shift;
-    out.push_back(e);
-  }
+  setShift(out, shift);
+}
+
+void InputDecoder::setShift(std::vector<InputEvent>& out, int shift) {
+  if (shift == shift_) return;
+  shift_ = shift;
+  InputEvent e;
+  e.type = InputEvent::Type::kShift;
+  e.shift = shift;
+  out.push_back(e);
 }
 
 void InputDecoder::emitKittyKey(std::vector<InputEvent>& out,
@@ -293,16 +296,7 @@ void InputDecoder::emitKittyKey(std::vector<InputEvent>& out,
   default: break;
   }
   if (modifierBit != 0) {
-    int shift = shift_;
-    if (eventType == 3) shift &= ~modifierBit;
-    else shift |= modifierBit;
-    if (shift != shift_) {
-      shift_ = shift;
-      InputEvent e;
-      e.type = InputEvent::Type::kShift;
-      e.shift = shift;
-      out.push_back(e);
-    }
+    setShift(out, eventType == 3 ? (shift_ & ~modifierBit) : (shift_ | modifierBit));
     return;
   }
   emitShiftFromModifiers(out, modifiers);

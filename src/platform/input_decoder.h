@@ -44,6 +44,8 @@ private:
   std::size_t decodeEscPrefixed(std::vector<InputEvent>& out);
   void emitKittyKey(std::vector<InputEvent>& out, const std::vector<std::vector<int>>& params);
   void emitShiftFromModifiers(std::vector<InputEvent>& out, int modifiers);
+  // Reports the shift flags when they differ from the last ones reported.
+  void setShift(std::vector<InputEvent>& out, int shift);
 
   std::string pending_;
   std::int64_t pendingSince_ = 0;

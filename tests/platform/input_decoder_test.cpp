@@ -94,13 +94,7 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, DecodesSequence, ::testing::ValuesIn(kCases));
 
-struct KittyCase {
-  const char* name;
-  std::string bytes;
-  std::vector<InputEvent> expected;
-};
-
-class DecodesKitty : public ::testing::TestWithParam<KittyCase> {};
+class DecodesKitty : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DecodesKitty, KeysAndShiftState) {
   const auto& c = GetParam();
@@ -109,7 +103,7 @@ TEST_P(DecodesKitty, KeysAndShiftState) {
   EXPECT_EQ(decoder.feed(c.bytes, 0), c.expected) << c.name;
 }
 
-const KittyCase kKittyCases[] = {
+const Case kKittyCases[] = {
     {"Alt+F1 with the real Alt", "\x1b[57443;3u\x1b[1;3P", {shift(kShiftAlt), ext(104)}},
     {"Alt pressed and released alone", "\x1b[57443;3u\x1b[57443;1:3u", {shift(kShiftAlt), shift(0)}},
     {"Alt+H as one key with Alt held", "\x1b[57443;3u\x1b[104;3u\x1b[104;3:3u\x1b[57443;1:3u",
