@@ -185,7 +185,7 @@ void FakePlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
   if (nowMs_ - idleSinceMs_ > idleLimitMs_) throw ScriptExhausted();
 }
 
-void FakePlatform::tone(int hz, int ticks) {
+void FakePlatform::tone(int hz, double ticks) {
   tones_.push_back({hz, ticks});
   nowMs_ += ticksToMs(ticks);
 }

@@ -17,7 +17,7 @@ struct ScriptExhausted {};
 
 struct RecordedTone {
   int hz;
-  int ticks;
+  double ticks;
   bool operator==(const RecordedTone&) const = default;
 };
 
@@ -71,7 +71,7 @@ public:
   void wait(std::int64_t timeoutMs, WakeOn wakeOn) override;
   std::int64_t monotonicMs() override { return nowMs_; }
   DateTime now() override;
-  void tone(int hz, int ticks) override;
+  void tone(int hz, double ticks) override;
   void bell() override { ++bells_; }
   bool monochrome() const override { return monochrome_; }
   void runCommand(const std::string& command) override {

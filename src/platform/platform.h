@@ -41,8 +41,9 @@ public:
   // The time of day and the date.
   virtual DateTime now() = 0;
 
-  // PC speaker: a tone of `hz` for `ticks` clock ticks (18.2 a second); returns when it ends.
-  virtual void tone(int hz, int ticks) = 0;
+  // PC speaker: a tone of `hz` for `ticks` clock ticks (18.2 a second, fractions allowed);
+  // returns when it ends.
+  virtual void tone(int hz, double ticks) = 0;
   // The console bell.
   virtual void bell() = 0;
 
@@ -63,6 +64,6 @@ protected:
 };
 
 // Ticks of the PC timer in milliseconds.
-constexpr std::int64_t ticksToMs(int ticks) { return static_cast<std::int64_t>(ticks) * 10000 / 182; }
+constexpr std::int64_t ticksToMs(double ticks) { return static_cast<std::int64_t>(ticks * 10000 / 182); }
 
 } // namespace kw

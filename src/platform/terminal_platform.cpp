@@ -387,7 +387,7 @@ DateTime TerminalPlatform::now() {
           local.tm_min,         local.tm_sec,     static_cast<int>(ts.tv_nsec / 1000000)};
 }
 
-void TerminalPlatform::tone(int hz, int ticks) {
+void TerminalPlatform::tone(int hz, double ticks) {
   const std::int64_t ms = ticksToMs(ticks);
   speaker_.play(hz, static_cast<int>(ms));
   // The speaker holds the program for the length of the tone; what is typed meanwhile is

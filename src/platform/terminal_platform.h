@@ -25,7 +25,7 @@ public:
   void wait(std::int64_t timeoutMs, WakeOn wakeOn) override;
   std::int64_t monotonicMs() override;
   DateTime now() override;
-  void tone(int hz, int ticks) override;
+  void tone(int hz, double ticks) override;
   void bell() override;
   bool monochrome() const override { return monochrome_; }
   void runCommand(const std::string& command) override;

@@ -4,6 +4,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "forms/address_form.h"
+#include "forms/alarm_form.h"
+#include "forms/contact_forms.h"
+#include "forms/form_engine.h"
+#include "forms/notes_forms.h"
+#include "forms/password_modem_form.h"
 #include "forms/record_file.h"
 #include "platform/errors.h"
 #include "shell/startup.h"
@@ -24,15 +30,30 @@ const char* const kShellBanner = "Type EXIT to return to the KidsWarden";
 
 namespace {
 
-enum class Command { kNone, kHelp, kSelectColours, kCalendar, kWallpaper, kCustomScreens, kDropToDos, kQuit };
+enum class Command {
+  kNone, kForm, kYourAddress, kSittersScreen, kHelp, kSelectColours, kCalendar, kWallpaper, kCustomScreens,
+  kDropToDos, kQuit
+};
 
 struct Row {
   const char* key;
   Command command;
+  int screenCode = 0;
 };
 
 // Compared in order with the lower-case form of the first 20 characters of the label.
 constexpr Row kCommands[] = {
+    {"work and school numb", Command::kForm, kScreenWorkSchool},
+    {"where you will be to", Command::kForm, kScreenWhereabouts},
+    {"secondary numbers to", Command::kForm, kScreenSecondary},
+    {"emergency numbers", Command::kForm, kScreenEmergency},
+    {"alarms", Command::kForm, kScreenAlarms},
+    {"special misc", Command::kForm, kScreenSpecialMisc},
+    {"password and modem s", Command::kForm, kScreenPasswordModem},
+    {"misc info", Command::kForm, kScreenMiscInfo},
+    {"childrens descriptio", Command::kForm, kScreenDescriptions},
+    {"your address", Command::kYourAddress},
+    {"go to sitters screen", Command::kSittersScreen, kScreenSitter},
     {"help", Command::kHelp},
     {"select colors", Command::kSelectColours},
     {"calendar", Command::kCalendar},
@@ -42,12 +63,69 @@ constexpr Row kCommands[] = {
     {"quit the kidswarden", Command::kQuit},
 };
 
-Command lookUp(const std::string& command) {
+const Row& lookUp(const std::string& command) {
+  static constexpr Row kNoMatch = {"", Command::kNone};
   std::string key = trimFixed(command.substr(0, 20));
   std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (const Row& row : kCommands)
-    if (key == row.key) return row.command;
-  return Command::kNone;
+    if (key == row.key) return row;
+  return kNoMatch;
+}
+
+// The drawing routine of a form, run before runScreen enters it.
+void drawForm(Program& program, int screenCode) {
+  Forms& forms = program.forms;
+  switch (screenCode) {
+  case kScreenWorkSchool: drawWorkSchool(forms); break;
+  case kScreenWhereabouts: drawWhereabouts(forms); break;
+  case kScreenSecondary: drawSecondaryNumbers(forms); break;
+  case kScreenEmergency: drawEmergencyNumbers(forms); break;
+  case kScreenAlarms: drawAlarmTimesForm(forms); break;
+  case kScreenSpecialMisc: drawSpecialMisc(forms); break;
+  case kScreenPasswordModem: drawPasswordModemForm(forms); break;
+  case kScreenMiscInfo: drawMiscInfo(forms); break;
+  case kScreenDescriptions: drawDescriptions(forms, 1); break;
+  default: break;
+  }
+}
+
+// Hides the mouse, saves the screen and clears the menu titles off row 1.
+void beginForm(Ui& ui) {
+  hideMouse(ui);
+  saveScreen(ui);
+  selectNormalColours(ui);
+  printAt(ui, 1, 1, std::string(40, ' '));
+}
+
+void form(Program& program, int screenCode) {
+  beginForm(program.ui);
+  drawForm(program, screenCode);
+  runScreen(program.forms, screenCode);
+  restoreScreen(program.ui);
+}
+
+void yourAddress(Program& program) {
+  beginForm(program.ui);
+  runAddressForm(program.forms);
+  restoreScreen(program.ui);
+}
+
+// Returns true when the sitter's screen came back after a serial-device error and must be
+// entered again.
+bool sittersScreen(Program& program, bool reEntry) {
+  Ui& ui = program.ui;
+  if (reEntry || program.modeFlag == kModeModemError) {
+    program.modeFlag = kModeNormal;
+  } else {
+    saveScreen(ui);
+    drawHelpBox(ui, 18);
+  }
+  runScreen(program.forms, kScreenSitter);
+  if (program.modeFlag == kModeModemError) return true;
+  restoreScreen(ui);
+  loadMenuTable(ui);
+  drawStatusLine(ui);
+  return false;
 }
 
 void writeWallpaperChoice(Program& program) {
@@ -104,6 +182,7 @@ void dropToDos(Program& program) {
   Ui& ui = program.ui;
   hideMouse(ui);
   ui.screenRows = kScreenRows;
+  closeRecordFiles(program.forms.records);
   RecordFile file;
   file.open(kRebootFlagFile, 1, {1});
   file.setField(1, "5");
@@ -133,7 +212,20 @@ void dispatchCommand(Program& program, std::string command) {
   ui.pendingCommand = command.substr(0, 20);
   ui.pendingCommand.resize(20, ' ');
   hideMouse(ui);
-  switch (lookUp(command)) {
+  const Row& row = lookUp(command);
+  switch (row.command) {
+  case Command::kForm:
+    form(program, row.screenCode);
+    break;
+  case Command::kYourAddress:
+    yourAddress(program);
+    break;
+  case Command::kSittersScreen:
+    for (bool reEntry = false; sittersScreen(program, reEntry);) {
+      reEntry = true;
+      hideMouse(ui);
+    }
+    break;
   case Command::kHelp:
     help(program);
     break;

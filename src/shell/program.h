@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "forms/forms.h"
 #include "ui/ui.h"
 
 namespace kw {
@@ -21,9 +22,12 @@ struct ProgramExit {
 
 struct Program {
   explicit Program(Platform& platform) : ui(platform) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   Ui ui;
-  int modeFlag = kModeNormal;
+  Forms forms{ui};
+  int& modeFlag{forms.modeFlag}; // kModeNormal, kModeModemError or kModeRebootRecovery
   char wallpaperChoice = '\0';
   bool errorHandlerInstalled = false;
   // What the program says on the normal screen after the terminal is restored, when it

@@ -1,6 +1,7 @@
 // The program's start-up sequence, its endless main loop and its error handler.
 #include "shell/startup.h"
 
+#include "forms/form_engine.h"
 #include "forms/record_file.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
@@ -97,6 +98,8 @@ void startUp(Program& program) {
   ui.screen.locate(25, 1);
   ui.screen.setCursorVisible(false);
   hideMouse(ui);
+  // Open the record files (after a re-boot the sitter's screen does this itself).
+  if (program.modeFlag != kModeRebootRecovery) runScreen(program.forms, kScreenPrepare);
 }
 
 void mainLoop(Program& program) {
@@ -120,6 +123,7 @@ void handleRuntimeError(Program& program, int code, const std::string& reason) {
     hideMouse(ui);
     return;
   }
+  closeRecordFiles(program.forms.records);
   s.setColour(7, 0);
   s.clear();
   s.print(kFatalMessage);

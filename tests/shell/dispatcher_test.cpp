@@ -152,10 +152,9 @@ TEST_F(Dispatcher, CustomScreensShowsThePictureUnderTheTitleAndStatusLines) {
 
 TEST_F(Dispatcher, ShortcutsWithoutAnActionChangeNothing) {
   const auto before = platform.screen().cells();
-  // Alt+P names the password form, which this build has no action for yet; Alt+R names
-  // "Return to the KidsWarden", which has none at all; Alt+G finds nothing, because "Go to
-  // Sitters Screen" is the 13th entry; Alt+Z names nothing.
-  platform.key("Alt+P").key("Alt+R").key("Alt+G").key("Alt+Z");
+  // Alt+R names "Return to the KidsWarden", which has no action; Alt+G finds nothing,
+  // because "Go to Sitters Screen" is the 13th entry; Alt+Z names nothing.
+  platform.key("Alt+R").key("Alt+G").key("Alt+Z");
   EXPECT_TRUE(run());
   for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
 }

@@ -1,0 +1,243 @@
+// The form frame, the field editor, the edit pass, the form command loop and runScreen.
+#include "forms/form_engine.h"
+
+#include "forms/address_form.h"
+#include "forms/alarm_form.h"
+#include "forms/contact_forms.h"
+#include "forms/notes_forms.h"
+#include "forms/password_modem_form.h"
+#include "platform/cp437.h"
+#include "ui/primitives.h"
+
+namespace kw {
+namespace {
+
+constexpr char kEsc = 27, kEnter = 13, kBackspace = 8;
+constexpr std::int64_t kLongWaitMs = 60000;
+
+std::string frameLine(const char* left, const char* right) {
+  std::string line = cp437(left);
+  for (int i = 0; i < 59; ++i) line += '\xCD';
+  return line + cp437(right);
+}
+
+} // namespace
+
+void drawFormFrame(Ui& ui) {
+  selectFormColours(ui);
+  ui.screen.setCursorVisible(false);
+  for (int r = 3; r <= 16; ++r) printAt(ui, r, 11, std::string(59, ' '));
+  printAt(ui, 2, 10, frameLine("╔", "╗"));
+  for (int r = 3; r <= 16; ++r) {
+    printAt(ui, r, 10, cp437("║"));
+    printAt(ui, r, 70, cp437("║"));
+  }
+  printAt(ui, 17, 10, frameLine("╚", "╝"));
+}
+
+void drawFormTitle(Ui& ui, int column, std::string_view title) {
+  printAt(ui, 2, column, cp437("╡") + " " + std::string(title) + " " + cp437("╞"));
+}
+
+void drawHelpBox(Ui& ui, int topRow) {
+  selectFormColours(ui);
+  for (int r = topRow + 1; r <= 23; ++r) printAt(ui, r, 11, std::string(59, ' '));
+  printAt(ui, topRow, 10, frameLine("╔", "╗"));
+  printAt(ui, topRow, 17, cp437("╡ Help ╞"));
+  for (int r = topRow + 1; r <= 23; ++r) {
+    printAt(ui, r, 10, cp437("║"));
+    printAt(ui, r, 70, cp437("║"));
+  }
+  printAt(ui, 24, 10, frameLine("╚", "╝"));
+}
+
+void drawFormKeyHelp(Ui& ui) {
+  selectFormColours(ui);
+  printAt(ui, 20, 12, cp437("<A>          ─  Add an entry to this screen      "));
+  printAt(ui, 21, 12, cp437("<Enter>      ─  Skip to next line (leave as is)"));
+  printAt(ui, 22, 12, cp437("<Backspace>  ─  Erase character"));
+  printAt(ui, 23, 12, cp437("<Esc>        ─  Exit & Save") + std::string(15, ' '));
+}
+
+void printField(Ui& ui, int row, int column, const RecordFile& file, int field) {
+  printAt(ui, row, column, file.field(field));
+}
+
+bool readKeyNow(Ui& ui, KeyWord& key) {
+  ui.platform.pollDevices();
+  Keyboard& kb = ui.platform.keyboard();
+  if (!kb.keyWaiting()) return false;
+  key = kb.readKey();
+  return true;
+}
+
+KeyWord waitForKey(Ui& ui) {
+  KeyWord key;
+  while (!readKeyNow(ui, key)) ui.platform.wait(kLongWaitMs);
+  return key;
+}
+
+void resetEditPasses(Forms& forms) { forms.passPositions.fill(0); }
+
+FieldEditResult editField(Forms& forms, int row, int column, int width, char eraseChar, EscMode escMode,
+                          PassSlot pass, char mask) {
+  Ui& ui = forms.ui;
+  std::string buffer;
+  int cursor = column;
+  for (;;) {
+    ui.screen.locate(row, cursor);
+    ui.screen.setCursorVisible(true);
+    const KeyWord key = waitForKey(ui);
+    const auto c = static_cast<unsigned char>(key.ch);
+    if (c == 0 || c < 8 || c > 127) {
+      ui.platform.bell(); // extended keys and characters outside 8..127 are refused
+      continue;
+    }
+    if (c == kBackspace) {
+      if (buffer.empty()) {
+        ui.platform.bell();
+        continue;
+      }
+      --cursor;
+      buffer.pop_back();
+      selectFormColours(ui);
+      printAt(ui, row, cursor, std::string(1, eraseChar));
+      continue;
+    }
+    if (c == kEnter) return {buffer, FieldKey::kEnter};
+    if (c == kEsc) {
+      if (escMode == EscMode::kDiscards) return {"", FieldKey::kEscape};
+      if (buffer.empty()) {
+        resetEditPasses(forms);
+        return {"", FieldKey::kEscape};
+      }
+      return {buffer, FieldKey::kEscape};
+    }
+    if (static_cast<int>(buffer.size()) == width) {
+      ui.platform.bell();
+      continue;
+    }
+    forms.passPositions[pass] = std::max(forms.passPositions[pass], 1);
+    selectFormColours(ui);
+    printAt(ui, row, cursor, std::string(1, mask != 0 ? mask : static_cast<char>(c)));
+    buffer += static_cast<char>(c);
+    ++cursor;
+  }
+}
+
+PassEnd runEditPass(Forms& forms, const FormScreen& form, RecordFile& record) {
+  Ui& ui = forms.ui;
+  const auto endOfPass = [&] {
+    ui.screen.setCursorVisible(false);
+    selectFormColours(ui);
+    printAt(ui, form.savedRow, form.savedColumn, std::string(form.savedMessage));
+    record.write(1);
+    ui.screen.setCursorVisible(false);
+  };
+  for (std::size_t i = 0; i < form.slots.size(); ++i) {
+    forms.passPositions[form.pass] = static_cast<int>(i) + 1;
+    const FieldSlot& slot = form.slots[i];
+    const FieldEditResult r =
+        editField(forms, slot.row, slot.column, slot.width, ' ', EscMode::kEndsField, form.pass);
+    if (r.key == FieldKey::kEscape) {
+      if (r.text.empty()) return PassEnd::kAbandoned; // the passes were reset by the editor
+      record.setField(slot.field, r.text);
+      endOfPass();
+      forms.passPositions[form.pass] = 0;
+      return PassEnd::kSavedByEsc;
+    }
+    if (!r.text.empty()) record.setField(slot.field, r.text);
+  }
+  endOfPass();
+  forms.passPositions[form.pass] = 0;
+  return PassEnd::kCompleted;
+}
+
+void formCommandLoop(Forms& forms, const FormScreen& form, bool fromPrompt) {
+  Ui& ui = forms.ui;
+  if (!fromPrompt) {
+    selectFormColours(ui);
+    drawHelpBox(ui, 19);
+    drawFormKeyHelp(ui);
+    selectNormalColours(ui);
+    if (form.clearPromptRow) printAt(ui, 25, 1, std::string(80, ' '));
+    printAt(ui, 25, 1, std::string(form.prompt));
+  }
+  selectFormColours(ui);
+  leftButtonPresses(ui);
+  RecordFile& record = formRecord(forms, form.screenCode);
+  for (;;) {
+    KeyWord key;
+    const bool got = readKeyNow(ui, key);
+    if (leftButtonPresses(ui) >= 1) return; // a click leaves; a key read with it is dropped
+    if (!got) {
+      ui.platform.wait(kLongWaitMs);
+      continue;
+    }
+    if (key.ch == 'A' || key.ch == 'a') {
+      if (form.clearSavedMessage) printAt(ui, form.savedRow, form.savedColumn, std::string(9, ' '));
+      const PassEnd end = runEditPass(forms, form, record);
+      if (end != PassEnd::kCompleted) return; // the pass ended with Esc: the form is left
+      continue;
+    }
+    if (key.ch == kEsc) return;
+  }
+}
+
+RecordFile& formRecord(Forms& forms, int screenCode) {
+  Records& r = forms.records;
+  switch (screenCode) {
+  case kScreenWorkSchool: return r.work;
+  case kScreenWhereabouts: return r.babyInfo;
+  case kScreenSecondary: return r.secondary;
+  case kScreenEmergency: return r.emergency;
+  case kScreenAlarms: return r.alarms;
+  case kScreenSpecialMisc: return r.misc;
+  case kScreenMiscInfo: return r.miscInfo;
+  default: return r.descriptions[0];
+  }
+}
+
+void runScreen(Forms& forms, int screenCode) {
+  resetEditPasses(forms);
+  if (forms.modeFlag == 2) {
+    // Back after a re-boot: the preparation of the start-up was skipped.
+    openRecordFiles(forms.records);
+    if (forms.prepareSitterScreen) forms.prepareSitterScreen(forms);
+  }
+  switch (screenCode) {
+  case kScreenPrepare:
+    closeRecordFiles(forms.records);
+    openRecordFiles(forms.records);
+    if (forms.prepareSitterScreen) forms.prepareSitterScreen(forms);
+    break;
+  case kScreenWorkSchool:
+  case kScreenSecondary:
+  case kScreenEmergency:
+    formCommandLoop(forms, contactForm(screenCode));
+    break;
+  case kScreenWhereabouts:
+    showWhereabouts(forms, false);
+    break;
+  case kScreenAlarms:
+    runAlarmTimesForm(forms);
+    break;
+  case kScreenSpecialMisc:
+  case kScreenMiscInfo:
+    formCommandLoop(forms, notesForm(screenCode));
+    break;
+  case kScreenDescriptions:
+    runDescriptionsForm(forms);
+    break;
+  case kScreenPasswordModem:
+    runPasswordModemForm(forms);
+    break;
+  case kScreenSitter:
+    if (passwordRequiredCheck(forms) && forms.sitterScreen) forms.sitterScreen(forms);
+    break;
+  default:
+    break;
+  }
+}
+
+} // namespace kw

@@ -1,0 +1,82 @@
+// The form engine: runScreen, the frame and help box, the field editor, the edit pass and
+// the command loop every configuration form runs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/forms.h"
+#include "platform/keyboard.h"
+
+namespace kw {
+
+// Screen codes of runScreen.
+constexpr int kScreenPrepare = 0;
+constexpr int kScreenWorkSchool = 1, kScreenWhereabouts = 2, kScreenSecondary = 3, kScreenEmergency = 4,
+              kScreenAlarms = 5, kScreenSpecialMisc = 6, kScreenPasswordModem = 7, kScreenSitters = 8,
+              kScreenMiscInfo = 9, kScreenDescriptions = 10, kScreenSitter = 11;
+
+struct FieldSlot {
+  int row, column, width;
+  int field; // field number in the record
+};
+
+struct FormScreen {
+  int screenCode;
+  PassSlot pass;
+  std::string_view prompt;
+  bool clearPromptRow;
+  std::vector<FieldSlot> slots;
+  std::string_view savedMessage;
+  int savedRow, savedColumn;
+  bool clearSavedMessage; // "A" first blanks nine cells at the message's place
+};
+
+enum class FieldKey { kEnter, kEscape };
+enum class EscMode { kEndsField, kDiscards };
+
+struct FieldEditResult {
+  std::string text; // CP437, as typed
+  FieldKey key;
+};
+
+// How an edit pass ended.
+enum class PassEnd {
+  kCompleted,  // Enter on the last slot: record written, message shown
+  kSavedByEsc, // Esc with a text: stored, record written, message shown
+  kAbandoned   // Esc with nothing typed: nothing written
+};
+
+// The frame (rows 2 to 17, columns 10 to 70) and a form's title on its top line.
+void drawFormFrame(Ui& ui);
+void drawFormTitle(Ui& ui, int column, std::string_view title);
+void drawHelpBox(Ui& ui, int topRow);
+void drawFormKeyHelp(Ui& ui);
+
+// Reads one key without waiting; false when none is there.
+bool readKeyNow(Ui& ui, KeyWord& key);
+// Waits for a key (the platform's blocking wait between polls).
+KeyWord waitForKey(Ui& ui);
+
+// The single-line editor. `mask`, when not 0, is shown for each typed character instead
+// of the character (passwords).
+FieldEditResult editField(Forms& forms, int row, int column, int width, char eraseChar, EscMode escMode,
+                          PassSlot pass, char mask = 0);
+void resetEditPasses(Forms& forms);
+
+// One run through a form's slots on `record`.
+PassEnd runEditPass(Forms& forms, const FormScreen& form, RecordFile& record);
+// The record that a form edits.
+RecordFile& formRecord(Forms& forms, int screenCode);
+// The waiting loop of a form whose drawing routine has run. `fromPrompt`: the help box and
+// the prompt are already on the screen (the where-you-will-be form).
+void formCommandLoop(Forms& forms, const FormScreen& form, bool fromPrompt = false);
+
+// The one entry into every form and the sitter's screen.
+void runScreen(Forms& forms, int screenCode);
+
+// Writes a record field at a place as stored: full width, NUL bytes as blank cells.
+void printField(Ui& ui, int row, int column, const RecordFile& file, int field);
+
+} // namespace kw
