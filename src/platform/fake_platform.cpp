@@ -162,7 +162,7 @@ void FakePlatform::deliverNext() {
 void FakePlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
   ++waits_;
   if (timeoutMs < 0) timeoutMs = 0;
-  if (keyboard_.onWait()) return;
+  if (keyboard_.onWait(wakeOn == WakeOn::kNewInput)) return;
   if (wakeOn == WakeOn::kAnyKey && !keyboard_.empty()) return;
   if (!script_.empty()) {
     idleSinceMs_ = -1;

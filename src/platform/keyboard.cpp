@@ -73,8 +73,8 @@ int Keyboard::shiftFlags() {
   return flags;
 }
 
-bool Keyboard::onWait() {
-  if (phase_ == AltPhase::kAnnounced) {
+bool Keyboard::onWait(bool forNewInputOnly) {
+  if (phase_ == AltPhase::kAnnounced || (forNewInputOnly && phase_ == AltPhase::kReady)) {
     if (!queue_.empty()) queue_.front().altByPrefix = false;
     phase_ = AltPhase::kNone;
     return true;

@@ -49,8 +49,10 @@ public:
 
   // Called when the program waits: a prefixed Alt that was seen held while the program
   // only watched the shift flags counts as released, as the user's finger would be by
-  // then. Returns true when that changed what the next poll sees.
-  bool onWait();
+  // then; so does one whose key is ready but unread when the program waits for new input
+  // only (it is not reading keys then). Returns true when that changed what the next poll
+  // sees.
+  bool onWait(bool forNewInputOnly = false);
   bool empty() const { return queue_.empty(); }
   void clear();
   std::size_t size() const { return queue_.size(); }

@@ -353,7 +353,7 @@ void TerminalPlatform::pollDevices() {
 }
 
 void TerminalPlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
-  const bool released = keyboard_.onWait();
+  const bool released = keyboard_.onWait(wakeOn == WakeOn::kNewInput);
   bool frameDue = present();
   // Input read but not yet polled, or a key in the buffer, ends the wait at once.
   if (released || !pending_.empty() || (wakeOn == WakeOn::kAnyKey && !keyboard_.empty())) {

@@ -29,8 +29,8 @@ protected:
     startUp(program);
   }
   // Runs the main loop until the script is used up; false when the program ended.
-  bool run() {
-    platform.setIdleLimitMs(100);
+  bool run(std::int64_t idleLimitMs = 100) {
+    platform.setIdleLimitMs(idleLimitMs);
     try {
       mainLoop(program);
     } catch (const ScriptExhausted&) {
@@ -157,6 +157,49 @@ TEST_F(Dispatcher, ShortcutsWithoutAnActionChangeNothing) {
   platform.key("Alt+R").key("Alt+G").key("Alt+Z");
   EXPECT_TRUE(run());
   for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
+}
+
+TEST_F(Dispatcher, EveryFormOpensFromItsShortcutAndComesBackOnEsc) {
+  const auto before = platform.screen().cells();
+  // Alt+P: "Password and Modem settings"; the letters of the Main Menu's entries.
+  platform.key("Alt+P").at([&] { EXPECT_EQ(platform.textAt(2, 17, 20), "╡ Password & Modem ╞"); }).key("Esc");
+  platform.key("F10").key("w").at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Work & School ╞"); }).key("Esc");
+  platform.key("F10").key("h").at([&] { EXPECT_EQ(platform.textAt(2, 17, 14), "╡ I'll be at ╞"); }).key("Esc");
+  platform.key("F10").key("s").at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Secondary #'s ╞"); }).key("Esc");
+  platform.key("F10").key("e").at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Emergency #'s ╞"); }).key("Esc");
+  platform.key("F10").key("a").at([&] { EXPECT_EQ(platform.textAt(2, 17, 10), "╡ Alarms ╞"); }).key("Esc");
+  platform.key("F10").key("c").at([&] { EXPECT_EQ(platform.textAt(2, 17, 9), "╡ Misc. ╞"); }).key("Esc");
+  platform.key("F10").key("m").at([&] { EXPECT_EQ(platform.textAt(2, 17, 15), "╡ Misc. Info. ╞"); }).key("Esc");
+  platform.key("F10").key("d").at([&] { EXPECT_EQ(platform.textAt(2, 17, 16), "╡ Descriptions ╞"); }).key("Esc");
+  platform.key("F10").key("y").at([&] {
+    EXPECT_EQ(platform.textAt(2, 17, 16), "╡ Your Address ╞");
+    EXPECT_EQ(platform.textAt(1, 1, 40), std::string(40, ' ')); // the menu titles are off row 1
+  }).key("Esc");
+  EXPECT_TRUE(run());
+  for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
+}
+
+TEST_F(Dispatcher, SittersScreenIsRefusedWithoutAPassword) {
+  const auto before = platform.screen().cells();
+  platform.key("F10").key("g").at([&] {
+    EXPECT_EQ(platform.textAt(20, 27, 26), "Please  ENTER  a password!");
+  });
+  EXPECT_TRUE(run(5000));
+  EXPECT_EQ(platform.tones().size(), 2u);
+  for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
+}
+
+TEST_F(Dispatcher, RebootRecoveryKeepsAskingForThePasswordUntilOneIsSet) {
+  writeFile("edchk.nst", "0");
+  start();
+  EXPECT_EQ(program.modeFlag, kModeRebootRecovery);
+  // Each turn of the main loop tries the sitter's screen again; after the refusal the parents
+  // open the menu and set a password.
+  platform.pause(3000).key("F10").key("p").key("p").type("pw").key("Enter").key("Esc");
+  EXPECT_TRUE(run(5000));
+  EXPECT_EQ(platform.tones().size(), 2u); // refused once; with the password no more
+  EXPECT_EQ(readFile("AEPW.NST"), "pw     ");
+  EXPECT_TRUE(test::fileExists("work.nst")); // the record files were opened for the forms
 }
 
 TEST_F(Dispatcher, SelectColorsRedrawsTheTitleAndStatusLinesInTheNewColours) {

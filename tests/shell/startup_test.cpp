@@ -33,6 +33,9 @@ TEST_F(StartUp, FirstRunInAnEmptyFolder) {
   EXPECT_TRUE(fileExists("walpr.nst"));
   EXPECT_EQ(readFile("walpr.nst"), "");
   EXPECT_EQ(readFile("colors.nst"), " 1         7         7         1        ");
+  EXPECT_EQ(readFile("modem.nst"), "11Y1"); // the record files are open, with their defaults
+  EXPECT_EQ(readFile("alarms.nst").size(), 75u);
+  EXPECT_EQ(readFile("work.nst"), "");
   EXPECT_EQ(program.modeFlag, kModeNormal);
   // No picture yet: the wallpaper, the title line, the status line and the clock.
   EXPECT_TRUE(test::matchesFixture(platform, "startup_first_run"));
@@ -50,6 +53,7 @@ TEST_F(StartUp, RebootFlagZeroEntersRecovery) {
   run();
   EXPECT_EQ(program.modeFlag, kModeRebootRecovery);
   EXPECT_EQ(readFile("edchk.nst"), "0"); // only Quit writes "5" again
+  EXPECT_TRUE(test::fileExists("work.nst")); // the sitter's screen's entry opened the files
   EXPECT_EQ(platform.textAt(25, 1, 36), "Press the F10 key for the Main Menu.");
 }
 
