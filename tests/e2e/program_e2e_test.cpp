@@ -186,6 +186,36 @@ TEST_F(Program, DropToDosAndBackWithExit) {
   EXPECT_TRUE(t.running());
 }
 
+TEST_F(Program, WorkAndSchoolFormSavedToItsFile) {
+  PtyTerminal& t = start();
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  t.send("\x1b[21~"); // F10
+  ASSERT_TRUE(t.waitForText(3, "Work and School numbers"));
+  t.send("\r");
+  ASSERT_TRUE(t.waitForText(2, "Work & School"));
+  ASSERT_TRUE(t.waitForText(25, "Enter the phone numbers of your work and the kids school"));
+  t.send("A555-0101\r\r\r\r");
+  t.send("555-9999\r\r");
+  ASSERT_TRUE(t.waitForText(13, "#'s Saved"));
+  EXPECT_EQ(file("work.nst"), "555-0101      " + std::string(42, '\0') + "555-9999      " + std::string(14, '\0'));
+  t.send("\x1b");
+  ASSERT_TRUE(t.waitForText(1, "Main Menu"));
+  ASSERT_TRUE(t.waitForText(25, "Press the F10 key"));
+}
+
+TEST_F(Program, PasswordIsMaskedWhileTyped) {
+  PtyTerminal& t = start();
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  t.send("\x1bp"); // Alt+P
+  ASSERT_TRUE(t.waitForText(2, "Password & Modem"));
+  t.send("pSecret");
+  ASSERT_TRUE(t.waitForText(6, "( ******? )"));
+  t.send("\r");
+  ASSERT_TRUE(t.waitForText(4, "PW Saved"));
+  EXPECT_EQ(t.output.find("Secret"), std::string::npos); // never written to the terminal
+  EXPECT_EQ(file("AEPW.NST"), "Secret ");
+}
+
 TEST_F(Program, StopGivesTheTerminalBackAndContinueRedrawsIt) {
   PtyTerminal& t = start();
   ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
