@@ -86,14 +86,8 @@ void runAddressForm(Forms& forms) {
   printAt(ui, 25, 1, "Enter your address in case the sitter has to give it out");
   selectFormColours(ui);
   leftButtonPresses(ui);
-  for (;;) {
-    KeyWord key;
-    const bool got = readKeyNow(ui, key);
-    if (leftButtonPresses(ui) >= 1) return;
-    if (!got) {
-      ui.platform.wait(60000);
-      continue;
-    }
+  KeyWord key;
+  while (nextCommandKey(ui, key)) {
     if (key.ch == 'A' || key.ch == 'a') addressEntry(ui, file);
     else if (key.ch == 27) return;
   }

@@ -88,14 +88,8 @@ void runAlarmTimesForm(Forms& forms) {
     if (value != kUnsetTime) printAt(ui, slot.row, slot.column, value);
   }
   leftButtonPresses(ui);
-  for (;;) {
-    KeyWord key;
-    const bool got = readKeyNow(ui, key);
-    if (leftButtonPresses(ui) >= 1) return;
-    if (!got) {
-      ui.platform.wait(60000);
-      continue;
-    }
+  KeyWord key;
+  while (nextCommandKey(ui, key)) {
     if (key.ch == 'A' || key.ch == 'a') {
       // After "Times Saved" the form keeps waiting, even when Esc ended the pass.
       if (runEditPass(forms, kAlarms, rec) == PassEnd::kAbandoned) return;

@@ -77,6 +77,15 @@ KeyWord waitForKey(Ui& ui) {
   return key;
 }
 
+bool nextCommandKey(Ui& ui, KeyWord& key) {
+  for (;;) {
+    const bool got = readKeyNow(ui, key);
+    if (leftButtonPresses(ui) >= 1) return false;
+    if (got) return true;
+    ui.platform.wait(kLongWaitMs);
+  }
+}
+
 void resetEditPasses(Forms& forms) { forms.passPositions.fill(0); }
 
 FieldEditResult editField(Forms& forms, int row, int column, int width, char eraseChar, EscMode escMode,
@@ -166,14 +175,8 @@ void formCommandLoop(Forms& forms, const FormScreen& form, bool fromPrompt) {
   selectFormColours(ui);
   leftButtonPresses(ui);
   RecordFile& record = formRecord(forms, form.screenCode);
-  for (;;) {
-    KeyWord key;
-    const bool got = readKeyNow(ui, key);
-    if (leftButtonPresses(ui) >= 1) return; // a click leaves; a key read with it is dropped
-    if (!got) {
-      ui.platform.wait(kLongWaitMs);
-      continue;
-    }
+  KeyWord key;
+  while (nextCommandKey(ui, key)) {
     if (key.ch == 'A' || key.ch == 'a') {
       if (form.clearSavedMessage) printAt(ui, form.savedRow, form.savedColumn, std::string(9, ' '));
       const PassEnd end = runEditPass(forms, form, record);

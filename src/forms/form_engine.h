@@ -58,6 +58,9 @@ void drawFormKeyHelp(Ui& ui);
 bool readKeyNow(Ui& ui, KeyWord& key);
 // Waits for a key (the platform's blocking wait between polls).
 KeyWord waitForKey(Ui& ui);
+// The wait of a form's command loop: true with the next key, false when a press of the left
+// button leaves the form (a key read in the same turn is dropped).
+bool nextCommandKey(Ui& ui, KeyWord& key);
 
 // The single-line editor. `mask`, when not 0, is shown for each typed character instead
 // of the character (passwords).

@@ -99,14 +99,8 @@ void runDescriptionsForm(Forms& forms) {
   printAt(ui, 25, 1, std::string(kDescriptions.prompt));
   selectFormColours(ui);
   leftButtonPresses(ui);
-  for (;;) {
-    KeyWord key;
-    const bool got = readKeyNow(ui, key);
-    if (leftButtonPresses(ui) >= 1) return;
-    if (!got) {
-      ui.platform.wait(60000);
-      continue;
-    }
+  KeyWord key;
+  while (nextCommandKey(ui, key)) {
     if (key.ch == 'A' || key.ch == 'a') {
       const PassEnd end = runEditPass(forms, kDescriptions, forms.records.descriptions[static_cast<std::size_t>(page - 1)]);
       if (end != PassEnd::kCompleted) return;

@@ -123,14 +123,8 @@ void drawPasswordModemForm(Forms& forms) {
 void runPasswordModemForm(Forms& forms) {
   Ui& ui = forms.ui;
   leftButtonPresses(ui);
-  for (;;) {
-    KeyWord key;
-    const bool got = readKeyNow(ui, key);
-    if (leftButtonPresses(ui) >= 1) return;
-    if (!got) {
-      ui.platform.wait(60000);
-      continue;
-    }
+  KeyWord key;
+  while (nextCommandKey(ui, key)) {
     const char c = static_cast<char>(std::toupper(key.ch));
     if (key.ch == 27) return;
     if (c == 'P') enterPassword(forms);
