@@ -98,20 +98,13 @@ void showOurAddress(Forms& forms) {
   RecordFile file;
   openAddressFile(file);
   selectFormColours(ui);
-  std::string top = cp437("╔"), bottom = cp437("╚");
-  for (int i = 0; i < 74; ++i) {
-    top += '\xCD';
-    bottom += '\xCD';
-  }
-  top += cp437("╗");
-  bottom += cp437("╝");
   for (int r = 11; r <= 15; ++r) printAt(ui, r, 3, std::string(75, ' '));
-  printAt(ui, 10, 3, top);
+  printAt(ui, 10, 3, doubleLine("╔", 74, "╗"));
   for (int r = 11; r <= 15; ++r) {
     printAt(ui, r, 3, cp437("║"));
     printAt(ui, r, 78, cp437("║"));
   }
-  printAt(ui, 16, 3, bottom);
+  printAt(ui, 16, 3, doubleLine("╚", 74, "╝"));
   printAt(ui, 10, 5, std::string(25, '\xCD'));
   printAt(ui, 10, 6, cp437("╡ Our Address ╞"));
   static constexpr const char* kLabels[] = {"Our Name.......  ", "Address Here...  ", "City, State....  ",

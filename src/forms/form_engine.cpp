@@ -15,13 +15,13 @@ namespace {
 constexpr char kEsc = 27, kEnter = 13, kBackspace = 8;
 constexpr std::int64_t kLongWaitMs = 60000;
 
-std::string frameLine(const char* left, const char* right) {
-  std::string line = cp437(left);
-  for (int i = 0; i < 59; ++i) line += '\xCD';
-  return line + cp437(right);
-}
+std::string frameLine(const char* left, const char* right) { return doubleLine(left, 59, right); }
 
 } // namespace
+
+std::string doubleLine(std::string_view left, int width, std::string_view right) {
+  return cp437(left) + std::string(static_cast<std::size_t>(width), '\xCD') + cp437(right);
+}
 
 void drawFormFrame(Ui& ui) {
   selectFormColours(ui);

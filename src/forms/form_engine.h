@@ -48,6 +48,8 @@ enum class PassEnd {
   kAbandoned   // Esc with nothing typed: nothing written
 };
 
+// A line of a double-line box: `left`, `width` times "═", `right`.
+std::string doubleLine(std::string_view left, int width, std::string_view right);
 // The frame (rows 2 to 17, columns 10 to 70) and a form's title on its top line.
 void drawFormFrame(Ui& ui);
 void drawFormTitle(Ui& ui, int column, std::string_view title);
