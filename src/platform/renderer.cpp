@@ -39,7 +39,7 @@ std::string sgrForAttribute(std::uint8_t attribute, const RenderOptions& options
   if (blink) out += ";5";
   if (options.monochrome) {
     // As a monochrome adapter shows attributes: reverse video, intensity, underline.
-    if (bg != 0 && (fg & 7) == 0) out += ";7";
+    if (bg != 0) out += ";7"; // any background is shown in reverse video
     else if ((fg & 7) == 1) out += ";4";
     if (fg & 8) out += ";1";
     if (fg == 0 && bg == 0) out += ";8";

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         SgrCase{0x16, {true, true, false}, "\x1b[0;38;2;170;85;0;48;2;0;0;170m"}, // VGA brown
         SgrCase{0x70, {false, true, true}, "\x1b[0;7m"},  // monochrome reverse video
         SgrCase{0x0F, {false, true, true}, "\x1b[0;1m"}, // monochrome bright
-        SgrCase{0x01, {false, true, true}, "\x1b[0;4m"}  // monochrome underline
+        SgrCase{0x01, {false, true, true}, "\x1b[0;4m"}, // monochrome underline
+        SgrCase{0x7F, {false, true, true}, "\x1b[0;7;1m"} // a bright letter on a reverse bar
         ));
 
 TEST(Renderer, AsciiStandInsWithoutUtf8) {
