@@ -22,10 +22,13 @@
 namespace kw {
 namespace {
 
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+// Mouse: clicks (1000), drags (1002) and plain movement (1003), so that the pointer drawn on
+// the screen follows the mouse; reports in the SGR form (1006).
+constexpr char kEnterSequence[] =
+    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 // Mouse off, wrap and cursor back, colours reset, the normal screen again.
 constexpr char kLeaveSequence[] =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[?25h\x1b[0m\x1b[?1049l";
+    "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[?25h\x1b[0m\x1b[?1049l";
 constexpr char kKittyQuery[] = "\x1b[?u";
 // Kitty keyboard flags: 2 report key releases (Alt alone), 4 the shifted key, 8 all keys.
 constexpr char kKittyPush[] = "\x1b[>14u";
@@ -404,7 +407,7 @@ void TerminalPlatform::runCommand(const std::string& command) {
   present(true);
   // Hand the terminal over on the same screen: cooked mode, cursor shown, no mouse.
   if (kittyPushed_) writeAll(kKittyPop);
-  writeAll("\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[0m\x1b[?25h");
+  writeAll("\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[0m\x1b[?25h");
   writeAll("\x1b[" + std::to_string(screen_.cursorRow()) + ';' + std::to_string(screen_.cursorColumn()) + 'H');
   tcsetattr(in_, TCSANOW, &gSignals.saved);
   gSignals.active = false;
