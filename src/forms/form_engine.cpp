@@ -241,6 +241,7 @@ void runScreen(Forms& forms, int screenCode) {
   default:
     break;
   }
+  forms.ui.screen.setCursorVisible(false); // a pass left with Esc leaves the editor's cursor on
 }
 
 } // namespace kw
