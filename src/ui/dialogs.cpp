@@ -143,15 +143,15 @@ private:
 
 } // namespace
 
-int messageBox(Ui& ui, std::string_view spec, int current) {
-  const auto opening = spec.find("][");
-  if (spec.size() < 2 || spec.front() != '[' || spec.back() != ']' || opening == std::string_view::npos) {
+int messageBox(Ui& ui, std::string_view description, int current) {
+  const auto opening = description.find("][");
+  if (description.size() < 2 || description.front() != '[' || description.back() != ']' || opening == std::string_view::npos) {
     ui.platform.bell();
     return 0;
   }
-  auto lines = split(spec.substr(1, opening - 1));
+  auto lines = split(description.substr(1, opening - 1));
   std::vector<Button> buttons;
-  for (auto& text : split(spec.substr(opening + 2, spec.size() - opening - 3))) {
+  for (auto& text : split(description.substr(opening + 2, description.size() - opening - 3))) {
     Button b;
     if (const auto amp = text.find('&'); amp != std::string::npos && amp + 1 < text.size()) b.shortcut = text[amp + 1];
     b.text = text;

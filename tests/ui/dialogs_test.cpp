@@ -127,7 +127,7 @@ TEST_F(Dialogs, CellsUnderTheBoxComeBackExactly) {
   EXPECT_EQ(platform.screen().cells(), before);
 }
 
-TEST_F(Dialogs, MalformedSpecificationBeepsAndAnswersNo) {
+TEST_F(Dialogs, MalformedDescriptionBeepsAndAnswersNo) {
   const auto before = platform.screen().cells();
   EXPECT_EQ(messageBox(ui, "no brackets", 1), 0);
   EXPECT_EQ(messageBox(ui, "[text only]", 1), 0);
