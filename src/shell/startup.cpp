@@ -68,6 +68,7 @@ void drawStatusLine(Ui& ui) {
   drawTitleLine(ui, false);
   selectNormalColours(ui);
   printAt(ui, 25, 1, std::string(kStatusText) + std::string(40, ' '));
+  ui.clockShown.clear(); // the blanks covered part of the clock: show it again at once
   showMouse(ui);
 }
 

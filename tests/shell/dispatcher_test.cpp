@@ -179,6 +179,13 @@ TEST_F(Dispatcher, EveryFormOpensFromItsShortcutAndComesBackOnEsc) {
   for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
 }
 
+TEST_F(Dispatcher, ClockIsWholeAgainRightAfterTheStatusLineIsRedrawn) {
+  writeFile("AEPW.NST", "pw     ");
+  platform.key("F10").key("g"); // with a password the menu comes back at once
+  EXPECT_TRUE(run(0));
+  EXPECT_EQ(platform.textAt(25, 68, 5), "Time ");
+}
+
 TEST_F(Dispatcher, SittersScreenIsRefusedWithoutAPassword) {
   const auto before = platform.screen().cells();
   platform.key("F10").key("g").at([&] {
