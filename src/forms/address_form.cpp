@@ -20,11 +20,6 @@ void openAddressFile(RecordFile& file) {
   file.read(1);
 }
 
-std::string withoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 // One line typed at (row, column), echoed where it is typed; Backspace removes the last
 // character, Enter ends the line. The screen ends the line at column 80; other keys beep.
 std::string readLine(Ui& ui, int row, int column) {

@@ -1,8 +1,6 @@
 // Drawing and running the alarm times form.
 #include "forms/alarm_form.h"
 
-#include <cstdio>
-
 #include "platform/cp437.h"
 #include "ui/menu_bar.h"
 #include "ui/primitives.h"
@@ -27,7 +25,7 @@ const FormScreen kAlarms = {kScreenAlarms, kPassAlarms,
                              {13, 42, 5, 13},
                              {14, 42, 5, 14},
                              {15, 42, 5, 15}},
-                            "Times Saved", 16, 54, false};
+                            "Times Saved", 16, 54, false, true};
 
 struct Label {
   int row;
@@ -59,10 +57,7 @@ void drawAlarmTimesForm(Forms& forms) {
   selectNormalColours(ui);
   printAt(ui, 1, 1, std::string(80, ' '));
   printAt(ui, 1, 1, "Format = 02:30 for 2:30am,     14:30 for 2:30pm");
-  const DateTime now = ui.platform.now();
-  char time[24];
-  std::snprintf(time, sizeof time, "Time %02d:%02d:%02d", now.hour % 100, now.minute % 100, now.second % 100);
-  printAt(ui, 1, 66, time);
+  printAt(ui, 1, 66, clockText(ui.platform.now()));
   drawFormFrame(ui);
   drawHelpBox(ui, 19);
   drawHourChart(ui);
@@ -79,7 +74,7 @@ void drawAlarmTimesForm(Forms& forms) {
 
 void runAlarmTimesForm(Forms& forms) {
   Ui& ui = forms.ui;
-  RecordFile& rec = forms.records.alarms;
+  const RecordFile& rec = forms.records.alarms;
   selectFormColours(ui);
   drawHelpBox(ui, 19);
   drawFormKeyHelp(ui);
@@ -87,16 +82,7 @@ void runAlarmTimesForm(Forms& forms) {
     const std::string value = rec.field(slot.field);
     if (value != kUnsetTime) printAt(ui, slot.row, slot.column, value);
   }
-  leftButtonPresses(ui);
-  KeyWord key;
-  while (nextCommandKey(ui, key)) {
-    if (key.ch == 'A' || key.ch == 'a') {
-      // After "Times Saved" the form keeps waiting, even when Esc ended the pass.
-      if (runEditPass(forms, kAlarms, rec) == PassEnd::kAbandoned) return;
-      continue;
-    }
-    if (key.ch == 27) return;
-  }
+  formCommandLoop(forms, kAlarms, true); // the prompt is already on row 25
 }
 
 } // namespace kw

@@ -210,9 +210,7 @@ void drawEmergencyNumbers(Forms& forms) {
     if (row == 13) nameField = field::kDentistName;
     if (nameField != 0) {
       printAt(ui, row, 12, "Name:.................. ");
-      std::string name = rec.field(nameField);
-      name.erase(name.find_last_not_of(' ') + 1); // trailing blanks go; NUL cells stay
-      printAt(ui, row, 17, name + " ");
+      printAt(ui, row, 17, withoutTrailingBlanks(rec.field(nameField)) + " ");
     }
   }
 }

@@ -89,7 +89,7 @@ bool nextCommandKey(Ui& ui, KeyWord& key) {
 void resetEditPasses(Forms& forms) { forms.passPositions.fill(0); }
 
 FieldEditResult editField(Forms& forms, int row, int column, int width, char eraseChar, EscMode escMode,
-                          PassSlot pass, char mask) {
+                          char mask) {
   Ui& ui = forms.ui;
   std::string buffer;
   int cursor = column;
@@ -126,7 +126,6 @@ FieldEditResult editField(Forms& forms, int row, int column, int width, char era
       ui.platform.bell();
       continue;
     }
-    forms.passPositions[pass] = std::max(forms.passPositions[pass], 1);
     selectFormColours(ui);
     printAt(ui, row, cursor, std::string(1, mask != 0 ? mask : static_cast<char>(c)));
     buffer += static_cast<char>(c);
@@ -147,7 +146,7 @@ PassEnd runEditPass(Forms& forms, const FormScreen& form, RecordFile& record) {
     forms.passPositions[form.pass] = static_cast<int>(i) + 1;
     const FieldSlot& slot = form.slots[i];
     const FieldEditResult r =
-        editField(forms, slot.row, slot.column, slot.width, ' ', EscMode::kEndsField, form.pass);
+        editField(forms, slot.row, slot.column, slot.width, ' ', EscMode::kEndsField);
     if (r.key == FieldKey::kEscape) {
       if (r.text.empty()) return PassEnd::kAbandoned; // the passes were reset by the editor
       record.setField(slot.field, r.text);
@@ -180,7 +179,8 @@ void formCommandLoop(Forms& forms, const FormScreen& form, bool fromPrompt) {
     if (key.ch == 'A' || key.ch == 'a') {
       if (form.clearSavedMessage) printAt(ui, form.savedRow, form.savedColumn, std::string(9, ' '));
       const PassEnd end = runEditPass(forms, form, record);
-      if (end != PassEnd::kCompleted) return; // the pass ended with Esc: the form is left
+      // A pass that ended with Esc leaves the form, unless the form stays open after a save.
+      if (end == PassEnd::kAbandoned || (end == PassEnd::kSavedByEsc && !form.keepsOpenAfterSave)) return;
       continue;
     }
     if (key.ch == kEsc) return;
@@ -203,7 +203,7 @@ RecordFile& formRecord(Forms& forms, int screenCode) {
 
 void runScreen(Forms& forms, int screenCode) {
   resetEditPasses(forms);
-  if (forms.modeFlag == 2) {
+  if (forms.modeFlag == kModeRebootRecovery) {
     // Back after a re-boot: the preparation of the start-up was skipped.
     openRecordFiles(forms.records);
     if (forms.prepareSitterScreen) forms.prepareSitterScreen(forms);

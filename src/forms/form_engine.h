@@ -31,6 +31,8 @@ struct FormScreen {
   std::string_view savedMessage;
   int savedRow, savedColumn;
   bool clearSavedMessage; // "A" first blanks nine cells at the message's place
+  // The form keeps waiting after a pass that Esc ended with a saved text (the alarm form).
+  bool keepsOpenAfterSave = false;
 };
 
 enum class FieldKey { kEnter, kEscape };
@@ -67,7 +69,7 @@ bool nextCommandKey(Ui& ui, KeyWord& key);
 // The single-line editor. `mask`, when not 0, is shown for each typed character instead
 // of the character (passwords).
 FieldEditResult editField(Forms& forms, int row, int column, int width, char eraseChar, EscMode escMode,
-                          PassSlot pass, char mask = 0);
+                          char mask = 0);
 void resetEditPasses(Forms& forms);
 
 // One run through a form's slots on `record`.

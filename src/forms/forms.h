@@ -30,6 +30,11 @@ constexpr int kComPort = 1, kBaudRate = 2, kModemInUse = 3, kDialMethod = 4;
 
 constexpr const char* kUnsetTime = "25:00";
 
+// What the program is doing, as the start-up, the dispatcher and runScreen see it.
+constexpr int kModeNormal = 0;
+constexpr int kModeModemError = 1;     // a serial-device error was just reported
+constexpr int kModeRebootRecovery = 2; // the last run ended on the sitter's screen
+
 struct Records {
   RecordFile babyInfo, secondary, emergency;
   std::array<RecordFile, 3> descriptions;
@@ -54,7 +59,7 @@ struct Forms {
 
   Ui& ui;
   Records records;
-  int modeFlag = 0;        // kModeNormal 0, kModeModemError 1, kModeRebootRecovery 2
+  int modeFlag = kModeNormal;
   int secondaryMarker = 0; // the contact the secondary numbers page marks once (1 or 2)
   std::array<int, kPassCount> passPositions{};
 

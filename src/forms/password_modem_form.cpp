@@ -26,7 +26,7 @@ void enterPassword(Forms& forms) {
   RecordFile file;
   openPasswordFile(file);
   const FieldEditResult r =
-      editField(forms, 6, 40, 7, '?', EscMode::kEndsField, kPassPasswordSetting, kPasswordMask);
+      editField(forms, 6, 40, 7, '?', EscMode::kEndsField, kPasswordMask);
   if (!r.text.empty()) {
     file.read(1);
     file.setField(1, r.text);
@@ -83,9 +83,7 @@ PasswordState readStoredPassword() {
   PasswordState state;
   state.passwordMissing = file.recordCount() == 0;
   file.read(1);
-  std::string value = file.field(1);
-  value.erase(value.find_last_not_of(' ') + 1);
-  state.password = state.passwordMissing ? "" : value;
+  state.password = state.passwordMissing ? "" : withoutTrailingBlanks(file.field(1));
   return state;
 }
 

@@ -8,6 +8,9 @@
 
 namespace kw {
 
+// A field's text without its trailing blanks (NUL bytes of a never-written field stay).
+std::string withoutTrailingBlanks(std::string_view text);
+
 class RecordFile {
 public:
   RecordFile() = default;
@@ -40,7 +43,6 @@ public:
 
   const std::string& name() const { return name_; }
   const std::string& buffer() const { return buffer_; }
-  std::string& buffer() { return buffer_; }
   std::uint16_t recordLength() const { return recordLength_; }
 
 private:

@@ -28,15 +28,9 @@ void Keyboard::push(KeyWord key, bool altByPrefix) {
 bool Keyboard::keyWaiting() {
   if (phase_ == AltPhase::kRead || phase_ == AltPhase::kReleasing) phase_ = AltPhase::kNone;
   if (queue_.empty()) return false;
-  if (queue_.front().altByPrefix) {
-    if (phase_ == AltPhase::kNone) {
-      phase_ = AltPhase::kReady; // this poll sees Alt held and no key yet
-      return false;
-    }
-    if (phase_ == AltPhase::kAnnounced) {
-      phase_ = AltPhase::kReady;
-      return false;
-    }
+  if (queue_.front().altByPrefix && (phase_ == AltPhase::kNone || phase_ == AltPhase::kAnnounced)) {
+    phase_ = AltPhase::kReady; // this poll sees Alt held and no key yet
+    return false;
   }
   return true;
 }

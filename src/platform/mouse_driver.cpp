@@ -11,7 +11,7 @@ bool MouseDriver::reset() {
   leftPresses_ = 0;
   firstRow_ = 1;
   lastRow_ = 25;
-  return present_;
+  return true;
 }
 
 void MouseDriver::show() {

@@ -6,13 +6,14 @@ namespace kw {
 
 class MouseDriver {
 public:
-  // Function 0: reset. The pointer is hidden afterwards; answers whether a mouse is there.
+  // Function 0: reset. The pointer is hidden afterwards; answers whether a mouse is there
+  // (a terminal that may report one always counts as having one).
   bool reset();
   // Function 1: show (the hide counter counts up to 0, where the pointer is visible).
   void show();
   // Function 2: hide.
   void hide();
-  bool visible() const { return present_ && hideCount_ >= 0; }
+  bool visible() const { return hideCount_ >= 0; }
   // Whether the terminal has reported the pointer yet: until then its cell is unknown.
   bool located() const { return located_; }
 
@@ -27,10 +28,8 @@ public:
 
   // A report from the terminal: the pointer's cell and the buttons now down.
   void report(int column, int row, int buttons);
-  void setPresent(bool present) { present_ = present; }
 
 private:
-  bool present_ = true;
   bool located_ = false;
   int hideCount_ = -1;
   int column_ = 1;

@@ -224,25 +224,15 @@ void TerminalPlatform::waitForLargeEnough() {
     msg += " this one is " + std::to_string(ws.ws_col) + (utf8 ? " \u00D7 " : " x ") +
            std::to_string(ws.ws_row) + "\r\nPlease make the window larger.";
     writeAll(msg);
-    // Until the window grows, only signals matter; keys typed now are not for any screen.
-    while (tooSmall_) {
-      pollfd fds[2] = {{in_, POLLIN, 0}, {gSignals.pipeRead, POLLIN, 0}};
-      if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
-      if (fds[0].revents & POLLIN) {
-        char buf[256];
-        const ssize_t n = read(in_, buf, sizeof buf);
-        if (n > 0) {
-          for (const auto& e : decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), monotonicNow()))
-            if (e.type == InputEvent::Type::kKittyAnswer) deliver(e);
-        } else if (n == 0) {
-          return; // the terminal is gone
-        }
-      }
-      if (fds[1].revents & POLLIN) {
-        const bool wasSmall = tooSmall_;
-        handleSignals();
-        if (tooSmall_ && wasSmall) break; // still too small: say so with the new size
-      }
+    // Until the window changes size, only the terminal's answers matter: keys typed now are
+    // for no screen and are dropped.
+    for (winsize now = ws; tooSmall_ && now.ws_col == ws.ws_col && now.ws_row == ws.ws_row;) {
+      const std::size_t before = pending_.size();
+      readInput(-1);
+      for (std::size_t i = before; i < pending_.size(); ++i)
+        if (pending_[i].type == InputEvent::Type::kKittyAnswer) deliver(pending_[i]);
+      pending_.resize(std::min(before, pending_.size()));
+      ioctl(out_, TIOCGWINSZ, &now);
     }
   }
 }

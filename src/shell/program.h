@@ -8,10 +8,6 @@
 
 namespace kw {
 
-constexpr int kModeNormal = 0;
-constexpr int kModeModemError = 1;
-constexpr int kModeRebootRecovery = 2;
-
 constexpr const char* kRebootFlagFile = "edchk.nst";
 constexpr const char* kWallpaperFile = "walpr.nst";
 

@@ -28,16 +28,17 @@ bool isSerialCode(int code) {
          code == kErrorFileAlreadyOpen;
 }
 
-// An error before the handler is in place: the program cannot start, and says why.
-void showStartFailure(Program& program, const std::string& reason) {
+// The program's last words on an error: two lines at the top of a cleared light grey on
+// black screen, kept to be said again once the terminal is restored.
+void showEndMessage(Program& program, const std::string& headline, const std::string& reason) {
   TextScreen& s = program.ui.screen;
   s.setColour(7, 0);
   s.clear();
-  s.print(cp437("KidsWarden could not start."));
+  s.print(cp437(headline));
   s.newLine();
   s.print(cp437(reason));
   s.newLine();
-  program.farewell = "KidsWarden could not start.\n" + reason + "\n";
+  program.farewell = headline + "\n" + reason + "\n";
 }
 
 } // namespace
@@ -125,14 +126,8 @@ void handleRuntimeError(Program& program, int code, const std::string& reason) {
     return;
   }
   closeRecordFiles(program.forms.records);
-  s.setColour(7, 0);
-  s.clear();
-  s.print(kFatalMessage);
-  s.newLine();
   // The old message alone names a setting that cannot help here: say what really failed.
-  s.print(cp437(reason));
-  s.newLine();
-  program.farewell = std::string(kFatalMessage) + "\n" + reason + "\n";
+  showEndMessage(program, kFatalMessage, reason);
 }
 
 int runProgram(Program& program) {
@@ -143,7 +138,8 @@ int runProgram(Program& program) {
     return exit.status;
   } catch (const std::exception& e) {
     if (!program.errorHandlerInstalled) {
-      showStartFailure(program, e.what());
+      // An error before the handler is in place: the program cannot start, and says why.
+      showEndMessage(program, "KidsWarden could not start.", e.what());
       return 1;
     }
     const auto* serial = dynamic_cast<const SerialDeviceError*>(&e);

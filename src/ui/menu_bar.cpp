@@ -84,6 +84,14 @@ std::vector<int> titleColumns(const MenuTable& menus) {
   return columns;
 }
 
+int titleUnder(const MenuTable& menus, int column) {
+  const auto columns = titleColumns(menus);
+  const int shown = static_cast<int>(std::min<std::size_t>(menus.size(), kTitlesShown));
+  for (int k = 1; k <= shown; ++k)
+    if (column >= columns[static_cast<std::size_t>(k - 1)] && column < columns[static_cast<std::size_t>(k)]) return k;
+  return 0;
+}
+
 void loadMenuTable(Ui& ui) {
   MenuTable table;
   const auto& items = definitions();
@@ -200,11 +208,13 @@ private:
   bool isSeparator(int entry) const {
     return entry >= 1 && entry <= entryCount() && current().entries[static_cast<std::size_t>(entry - 1)].label == "-";
   }
-  // The title under a column of row 1: 1-based, or 0 right of the last title.
-  int titleAt(int column) const {
-    for (int k = menuCount_; k >= 1; --k)
-      if (column >= columns_[static_cast<std::size_t>(k - 1)] && column < columns_[static_cast<std::size_t>(k)]) return k;
-    return 0;
+  int titleAt(int column) const { return titleUnder(ui_.menus, column); }
+  // The entry under the pointer in the box area of the current menu (0 on the top border),
+  // or -1 outside it.
+  int entryAt(const MouseState& m) const {
+    const int column = columns_[static_cast<std::size_t>(menu_ - 1)];
+    if (m.row < 2 || m.row > entryCount() + 2 || m.column <= column || m.column >= column + widest() + 2) return -1;
+    return m.row - 2;
   }
   void redraw();
   Action applyMouseRules();
@@ -276,8 +286,6 @@ MenuLoop::Action MenuLoop::applyMouseRules() {
   const MouseState m = ui_.input.mouse;
   const int before[] = {menu_, entry_, drag_, isOpen_};
   Action action = Action::kNone;
-  const int column = columns_[static_cast<std::size_t>(menu_ - 1)];
-  const int n = entryCount();
   const bool left = m.buttons & 1;
   if (m.buttons == 2) {
     action = Action::kEscape;
@@ -302,9 +310,9 @@ MenuLoop::Action MenuLoop::applyMouseRules() {
       showMouse(ui_);
       waitMouseChange(ui_);
     }
-  } else if (left && m.row >= 2 && m.row <= n + 2 && m.column > column && m.column < column + widest() + 2) {
+  } else if (const int entry = entryAt(m); left && entry >= 0) {
     // A separator line is not an entry: a click on it neither moves nor chooses.
-    if (const int entry = m.row - 2; !isSeparator(entry)) {
+    if (!isSeparator(entry)) {
       entry_ = entry;
       if (!drag_) action = Action::kChoose;
     }
@@ -394,11 +402,7 @@ void MenuLoop::run() {
     if (releasedDrag) {
       // Reports can arrive faster than the loop polls: an entry under the pointer at the
       // release is the one the user dragged to.
-      const MouseState m = ui_.input.mouse;
-      const int column = columns_[static_cast<std::size_t>(menu_ - 1)];
-      if (m.row >= 3 && m.row <= entryCount() + 2 && m.column > column && m.column < column + widest() + 2 &&
-          !isSeparator(m.row - 2))
-        entry_ = m.row - 2;
+      if (const int entry = entryAt(ui_.input.mouse); entry >= 1 && !isSeparator(entry)) entry_ = entry;
       action = Action::kChoose;
     } else if (shiftState(ui_, kShiftAlt) != 0) {
       action = Action::kEscape; // Alt acts as Esc
@@ -498,10 +502,7 @@ void waitEvent(Ui& ui, int mode) {
         bool open = true;
         runMenuBar(ui, menu, open);
       } else if (leftOnRowOne) {
-        const auto columns = titleColumns(ui.menus);
-        int menu = 1;
-        for (std::size_t k = 0; k + 1 < columns.size() && k < kTitlesShown; ++k)
-          if (ui.input.mouse.column >= columns[k] && ui.input.mouse.column < columns[k + 1]) menu = static_cast<int>(k) + 1;
+        int menu = std::max(1, titleUnder(ui.menus, ui.input.mouse.column));
         bool open = true;
         runMenuBar(ui, menu, open);
       } else {

@@ -27,5 +27,7 @@ constexpr int kTitlesShown = 8;
 
 // The column of each title on row 1: 1, then each the previous plus its length plus 2.
 std::vector<int> titleColumns(const MenuTable& menus);
+// The title (1-based, among those shown) under a column of row 1; 0 beside the titles.
+int titleUnder(const MenuTable& menus, int column);
 
 } // namespace kw

@@ -15,6 +15,8 @@
 
 #include <vterm.h>
 
+#include "platform/cp437.h"
+
 namespace kw::test {
 namespace {
 
@@ -60,19 +62,6 @@ CellColour toColour(const VTermColor& c) {
   }
   out.isDefault = VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c);
   return out;
-}
-
-void appendUtf8(std::string& out, uint32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
 }
 
 } // namespace
@@ -170,7 +159,7 @@ ScreenCell PtyTerminal::cell(int row, int column) const {
   vterm_screen_get_cell(screen_, pos, &c);
   ScreenCell out;
   if (c.chars[0] == 0) out.text = " ";
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) appendUtf8(out.text, c.chars[i]);
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) kw::appendUtf8(out.text, c.chars[i]);
   out.fg = toColour(c.fg);
   out.bg = toColour(c.bg);
   out.blink = c.attrs.blink;

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Contents, BadFiles,
 class Editor : public test::FormTest {
 protected:
   FieldEditResult edit(int width = 5, char erase = ' ', EscMode mode = EscMode::kEndsField) {
-    return editField(forms, 5, 20, width, erase, mode, kPassWorkSchool);
+    return editField(forms, 5, 20, width, erase, mode);
   }
 };
 
@@ -184,7 +184,7 @@ TEST_F(Editor, BackspaceWritesTheEraseCharacter) {
 
 TEST_F(Editor, MaskHidesWhatIsTyped) {
   platform.type("secret").key("Enter");
-  const FieldEditResult r = editField(forms, 5, 20, 7, '?', EscMode::kEndsField, kPassPasswordSetting, '*');
+  const FieldEditResult r = editField(forms, 5, 20, 7, '?', EscMode::kEndsField, '*');
   EXPECT_EQ(r.text, "secret");
   EXPECT_EQ(platform.textAt(5, 20, 7), "****** ");
 }
