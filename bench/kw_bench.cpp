@@ -21,6 +21,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr double kHeldSeconds = 10;
 
 double secondsSince(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
@@ -148,6 +149,19 @@ int main(int argc, char** argv) {
   const double wakePerS = static_cast<double>(wakeUps(c.pid) - wake0) / idleS;
   const double bytesPerS = static_cast<double>(c.bytes - bytes0) / idleS;
 
+  // A mouse button held down for 10 s on the main screen: the program sleeps in its wait
+  // like any other wait.
+  c.pump(100);
+  const long long heldCpu0 = cpuTicks(c.pid), heldWake0 = wakeUps(c.pid);
+  [[maybe_unused]] ssize_t w = write(c.master, "\x1b[<0;40;12M", 12);
+  const auto heldStart = Clock::now();
+  while (secondsSince(heldStart) < kHeldSeconds) c.pump(250);
+  const double heldS = secondsSince(heldStart);
+  w = write(c.master, "\x1b[<0;40;12m", 12);
+  const double heldCpuPercent = 100.0 * static_cast<double>(cpuTicks(c.pid) - heldCpu0) / hz / heldS;
+  const double heldWakePerS = static_cast<double>(wakeUps(c.pid) - heldWake0) / heldS;
+  c.pump(100);
+
   // A key to its frame: F10 opens the Main Menu (its entries appear), Esc closes it.
   std::vector<double> latencies;
   for (int i = 0; i < 20; ++i) {
@@ -176,6 +190,8 @@ int main(int argc, char** argv) {
   row("CPU while idle", fmt("%.3f %%", cpuPercent), "<= 0.05 % of one core");
   row("wake-ups while idle", fmt("%.2f /s", wakePerS), "<= 1.05 /s (main screen)");
   row("bytes written while idle", fmt("%.1f B/s", bytesPerS), "<= 25 B/s (main screen)");
+  row("CPU with a button held 10 s", fmt("%.3f %%", heldCpuPercent), "~ 0, like any other wait");
+  row("wake-ups with a button held", fmt("%.2f /s", heldWakePerS), "<= 1.05 /s (the clock)");
   row("a key to its frame (median)",
       latencies.empty() ? "no frame" : fmt("%.2f ms", latencies[latencies.size() / 2]), "<= 2 ms");
   return 0;

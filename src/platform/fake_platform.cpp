@@ -159,8 +159,15 @@ void FakePlatform::deliverNext() {
   }
 }
 
+void FakePlatform::pollDevices() {
+  // No screen polls this often between two waits unless it spins.
+  constexpr int kBusyPolls = 100000;
+  if (++pollsSinceWait_ > kBusyPolls) throw BusyLoop();
+}
+
 void FakePlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
   ++waits_;
+  pollsSinceWait_ = 0;
   if (timeoutMs < 0) timeoutMs = 0;
   if (keyboard_.onWait(wakeOn == WakeOn::kNewInput)) return;
   if (wakeOn == WakeOn::kAnyKey && !keyboard_.empty()) return;
@@ -187,6 +194,7 @@ void FakePlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
 
 void FakePlatform::tone(int hz, double ticks) {
   tones_.push_back({hz, ticks});
+  pollsSinceWait_ = 0;
   nowMs_ += ticksToMs(ticks);
 }
 

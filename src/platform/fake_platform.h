@@ -14,6 +14,9 @@ namespace kw {
 // Thrown when the program waits past the end of its script: ends a test of an endless loop.
 // Deliberately not a std::exception, so that no error handler of the program catches it.
 struct ScriptExhausted {};
+// Thrown when the program polls the devices over and over without ever waiting: a busy
+// loop, which the real program must never run.
+struct BusyLoop {};
 
 struct RecordedTone {
   int hz;
@@ -67,7 +70,7 @@ public:
   std::string textAt(int row, int column, int length) const;
   std::uint8_t attributeAt(int row, int column) const;
 
-  void pollDevices() override {}
+  void pollDevices() override;
   void wait(std::int64_t timeoutMs, WakeOn wakeOn) override;
   std::int64_t monotonicMs() override { return nowMs_; }
   DateTime now() override;
@@ -100,6 +103,7 @@ private:
   bool monochrome_ = false;
   int bells_ = 0;
   int waits_ = 0;
+  int pollsSinceWait_ = 0;
   std::vector<RecordedTone> tones_;
   std::vector<std::string> commands_;
   std::vector<std::string> commandScreens_;

@@ -515,11 +515,16 @@ void waitEvent(Ui& ui, int mode) {
       }
       ui.menuBusy = false;
       waitWhileAltHeld(ui);
+      ui.idleCount = 0; // the idle pause counts from the last key, button or command
     }
     const bool commandChosen = !trimFixed(ui.pendingCommand).empty();
-    if (!ui.input.key.empty() || ui.input.mouse.buttons != 0 || mode == kPollOnce ||
-        ui.input.scan != 0 || ui.pendingShortcut == '?' || commandChosen)
-      return;
+    const MouseState& m = ui.input.mouse;
+    const bool heldAsBefore = ui.heldReported && m.buttons == ui.heldSeen.buttons &&
+                              m.column == ui.heldSeen.column && m.row == ui.heldSeen.row;
+    ui.heldReported = m.buttons != 0;
+    ui.heldSeen = m;
+    const bool news = !ui.input.key.empty() || ui.input.scan != 0 || (m.buttons != 0 && !heldAsBefore);
+    if (news || mode == kPollOnce || ui.pendingShortcut == '?' || commandChosen) return;
     // Nothing yet: sleep until just past the clock's next second, or for input.
     const std::int64_t timeout = showsClock ? 1001 - ui.platform.now().millisecond : 60000;
     ui.platform.wait(timeout);

@@ -52,6 +52,10 @@ struct Ui {
   std::string clockShown;
   int idleCount = 0;
   bool menuBusy = false;
+  // The held button waitEvent last handed back: seen again with nothing new, it is no
+  // news, and the wait blocks instead of handing it back again and again.
+  MouseState heldSeen;
+  bool heldReported = false;
 
   // Set by the program shell: how a chosen command is carried out, and the idle pause.
   std::function<void(Ui&, const std::string&)> dispatch;

@@ -231,5 +231,44 @@ TEST_F(Dispatcher, IdleMainScreenPausesAndComesBackExactly) {
   for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
 }
 
+// A mouse button held down is news once; while it stays down the program sleeps in its
+// wait, keeps its clock running and shows what it has drawn.
+struct HeldButtonCase {
+  const char* name;
+  const char* openForm; // a Main Menu shortcut, or "" for the main screen
+};
+
+class HeldButton : public Dispatcher, public ::testing::WithParamInterface<HeldButtonCase> {
+protected:
+  int waitsAtPress = 0;
+};
+
+TEST_P(HeldButton, BlocksKeepsTheClockAndLeavesTheForm) {
+  const HeldButtonCase& c = GetParam();
+  if (*c.openForm) platform.key("Alt+M").key(c.openForm);
+  platform.mouse(40, 12, 1).at([&] { waitsAtPress = platform.waits(); });
+  platform.pause(10000).at([&] {
+    EXPECT_EQ(platform.textAt(25, 68, 13), "Time 13:30:10");
+    EXPECT_EQ(platform.rowText(5), platform.rowText(6)); // the wallpaper: no form is shown
+    // One wait a second for the clock, a few for the press itself: no spinning.
+    EXPECT_LE(platform.waits() - waitsAtPress, 14);
+  });
+  platform.mouse(40, 12, 0);
+  EXPECT_NO_THROW(EXPECT_TRUE(run(200)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HeldButton,
+                         ::testing::Values(HeldButtonCase{"MainScreen", ""}, HeldButtonCase{"Form", "W"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Dispatcher, IdlePauseCountsFromTheLastCommand) {
+  constexpr const char* kPauseText = "Clearing the screen";
+  platform.pause(38000).key("F10").pause(10000).key("Esc");
+  platform.pause(10000).at([&] { EXPECT_NE(platform.textAt(6, 11, 19), kPauseText); });
+  platform.pause(36000).at([&] { EXPECT_EQ(platform.textAt(6, 11, 19), kPauseText); });
+  platform.key("x");
+  EXPECT_TRUE(run());
+}
+
 } // namespace
 } // namespace kw
