@@ -26,7 +26,11 @@ std::optional<InputEvent> characterKey(char32_t ch) {
   if (ch == 0x0A) return keyEvent(13); // a terminal that sends LF for Enter
   if (ch < 0x20) return keyEvent(static_cast<std::uint8_t>(ch));
   const int b = unicodeToCp437(ch);
-  if (b <= 0) return std::nullopt; // not in the PC character set: the PC has no such key
+  if (b <= 0) {
+    InputEvent refused; // not in the PC character set: the PC has no such key
+    refused.type = InputEvent::Type::kRefused;
+    return refused;
+  }
   return keyEvent(static_cast<std::uint8_t>(b));
 }
 
@@ -131,8 +135,11 @@ void InputDecoder::decode(std::vector<InputEvent>& out, bool flushIncomplete) {
       char32_t ch;
       used = decodeUtf8(pending_, ch);
       if (used == 0 && flushIncomplete) used = pending_.size(); // a cut UTF-8 character
-      else if (used > 0)
+      else if (used > 0) {
+        // A plain character comes only without modifiers: a held Alt has been let go.
+        if (shift_ != 0) setShift(out, 0);
         if (auto e = characterKey(ch)) out.push_back(*e);
+      }
     }
     if (used == 0) return; // wait for the rest
     pending_.erase(0, used);
@@ -221,6 +228,14 @@ std::size_t InputDecoder::decodeCsi(std::vector<InputEvent>& out) {
     const int row = param(params, 2, 0, 1);
     if (b & 64) return used; // wheel
     if (!(b & 32)) {
+      // A press or release tells the modifiers held with it: a lost Alt release ends here.
+      if (kitty_) {
+        int shift = 0;
+        if (b & 4) shift |= kShiftLeft;
+        if (b & 8) shift |= kShiftAlt;
+        if (b & 16) shift |= kShiftCtrl;
+        setShift(out, shift);
+      }
       static constexpr int kBit[] = {1, 4, 2, 0};
       const int bit = kBit[b & 3];
       if (final == 'M') buttons_ |= bit;
@@ -296,7 +311,9 @@ void InputDecoder::emitKittyKey(std::vector<InputEvent>& out,
   default: break;
   }
   if (modifierBit != 0) {
-    setShift(out, eventType == 3 ? (shift_ & ~modifierBit) : (shift_ | modifierBit));
+    // Only a terminal that answered the protocol query reports releases as well: before
+    // that, a press alone would leave the key held for ever.
+    if (kitty_) setShift(out, eventType == 3 ? (shift_ & ~modifierBit) : (shift_ | modifierBit));
     return;
   }
   emitShiftFromModifiers(out, modifiers);

@@ -13,7 +13,9 @@
 namespace kw {
 
 struct InputEvent {
-  enum class Type { kKey, kMouse, kShift, kKittyAnswer };
+  // kRefused: a character the PC keyboard cannot type (outside code page 437); it is
+  // refused with a beep like any other refused key.
+  enum class Type { kKey, kMouse, kShift, kKittyAnswer, kRefused };
   Type type = Type::kKey;
   KeyWord key;              // kKey
   bool altByPrefix = false; // kKey: an ESC-prefixed Alt+key

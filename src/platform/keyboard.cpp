@@ -20,9 +20,10 @@ std::uint8_t altScanCode(char key) {
   return 0;
 }
 
-void Keyboard::push(KeyWord key, bool altByPrefix) {
-  if (queue_.size() >= 64) return; // the buffer is full: the PC drops the key too
+bool Keyboard::push(KeyWord key, bool altByPrefix) {
+  if (full()) return false;
   queue_.push_back({key, altByPrefix});
+  return true;
 }
 
 bool Keyboard::keyWaiting() {

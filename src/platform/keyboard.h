@@ -33,9 +33,15 @@ std::uint8_t altScanCode(char key);
 
 class Keyboard {
 public:
-  // Puts a key into the buffer. `altByPrefix` marks an Alt+key that the terminal sent
-  // without a separate Alt press: the buffer then plays the PC's order of events.
-  void push(KeyWord key, bool altByPrefix = false);
+  // How many keys the buffer holds; what the program has not taken in yet waits with the
+  // terminal.
+  static constexpr std::size_t kCapacity = 64;
+
+  // Puts a key into the buffer; false (the key is not taken) when the buffer is full.
+  // `altByPrefix` marks an Alt+key that the terminal sent without a separate Alt press:
+  // the buffer then plays the PC's order of events.
+  bool push(KeyWord key, bool altByPrefix = false);
+  bool full() const { return queue_.size() >= kCapacity; }
 
   // Keyboard service 1: is a key waiting?
   bool keyWaiting();

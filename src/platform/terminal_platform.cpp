@@ -16,6 +16,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
@@ -35,15 +36,26 @@ constexpr char kKittyPush[] = "\x1b[>14u";
 constexpr char kKittyPop[] = "\x1b[<u";
 constexpr std::int64_t kFramePeriodMs = 16;
 
+// Signals the program handles: those that end it (the terminal is restored first, then the
+// signal goes on to whoever handled it before), and stop, continue and resize.
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kOtherSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGPIPE};
+
 // What the signal handlers need, kept where they can reach it without allocating.
 struct SignalState {
   int in = -1;
   int out = -1;
   int pipeWrite = -1;
   int pipeRead = -1;
-  bool active = false;
+  bool active = false;     // the program has the terminal: raw mode, alternate screen
+  bool handedOver = false; // a command runs on the alternate screen in cooked mode
   bool kitty = false;
   termios saved{};
+  pid_t child = 0; // the command interpreter while it runs, leading its own process group
+  char exitScript[128] = {};
+  char exitFolder[128] = {};
+  bool installed = false;
+  struct sigaction previous[NSIG] = {};
 };
 SignalState gSignals;
 
@@ -57,12 +69,49 @@ void writeRaw(int fd, const char* data, std::size_t size) {
   }
 }
 
+// Makes the program's process group the terminal's foreground again. A background group
+// that sets it is sent SIGTTOU, which would stop the program: it is blocked meanwhile.
+// Async-signal-safe.
+void takeForeground(int fd) {
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  tcsetpgrp(fd, getpgrp());
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Async-signal-safe: ends a command that still runs (it is hung up, then killed if it does
+// not go within a second), takes the terminal back and removes the EXIT command.
+void endChildFromSignal() {
+  const pid_t child = gSignals.child;
+  if (child > 0) {
+    gSignals.child = 0;
+    kill(-child, SIGHUP);
+    kill(-child, SIGCONT);
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+      gone = waitpid(child, nullptr, WNOHANG) != 0;
+      if (!gone) {
+        const timespec tenMs{0, 10000000};
+        nanosleep(&tenMs, nullptr);
+      }
+    }
+    if (!gone) kill(-child, SIGKILL);
+    takeForeground(gSignals.in);
+  }
+  if (gSignals.exitScript[0]) unlink(gSignals.exitScript);
+  if (gSignals.exitFolder[0]) rmdir(gSignals.exitFolder);
+  gSignals.exitScript[0] = gSignals.exitFolder[0] = '\0';
+}
+
 // Async-signal-safe: puts the terminal back as it was.
 void restoreTerminalFromSignal() {
-  if (!gSignals.active) return;
-  if (gSignals.kitty) writeRaw(gSignals.out, kKittyPop, sizeof kKittyPop - 1);
+  if (!gSignals.active && !gSignals.handedOver) return;
+  if (gSignals.kitty && gSignals.active) writeRaw(gSignals.out, kKittyPop, sizeof kKittyPop - 1);
   writeRaw(gSignals.out, kLeaveSequence, sizeof kLeaveSequence - 1);
   tcsetattr(gSignals.in, TCSANOW, &gSignals.saved);
+  gSignals.active = gSignals.handedOver = false;
 }
 
 void notify(char c) {
@@ -73,11 +122,24 @@ void notify(char c) {
   }
 }
 
-void onFatalSignal(int sig) {
+// Puts back the handler that was there before ours (the default where it was ignored: the
+// program must still end).
+void restorePreviousHandler(int sig) {
+  struct sigaction previous = gSignals.previous[sig];
+  if (previous.sa_handler == SIG_IGN && !(previous.sa_flags & SA_SIGINFO)) previous.sa_handler = SIG_DFL;
+  sigaction(sig, &previous, nullptr);
+}
+
+void onFatalSignal(int sig, siginfo_t* info, void*) {
+  endChildFromSignal();
   restoreTerminalFromSignal();
-  gSignals.active = false;
-  signal(sig, SIG_DFL);
-  raise(sig);
+  restorePreviousHandler(sig);
+  // A fault of the program's own happens again when the handler returns, now reported by
+  // the previous handler (a sanitizer's, say) with its real address; any other signal is
+  // raised again, and is delivered once this handler returns.
+  const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) && info &&
+                     info->si_code > 0;
+  if (!fault) raise(sig);
 }
 
 void onStop(int) {
@@ -94,18 +156,26 @@ void onCont(int) { notify('C'); }
 void installHandlers() {
   struct sigaction sa{};
   sigemptyset(&sa.sa_mask);
-  sa.sa_handler = onFatalSignal;
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
-    sigaction(sig, &sa, nullptr);
-  sa.sa_flags = SA_RESTART;
-  sa.sa_handler = onWinch;
-  sigaction(SIGWINCH, &sa, nullptr);
-  sa.sa_handler = onCont;
-  sigaction(SIGCONT, &sa, nullptr);
-  sa.sa_handler = onStop;
-  sigaction(SIGTSTP, &sa, nullptr);
-  sa.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &sa, nullptr);
+  const bool first = !gSignals.installed;
+  gSignals.installed = true;
+  sa.sa_flags = SA_SIGINFO;
+  sa.sa_sigaction = onFatalSignal;
+  for (int sig : kFatalSignals) sigaction(sig, &sa, first ? &gSignals.previous[sig] : nullptr);
+  struct sigaction other{};
+  sigemptyset(&other.sa_mask);
+  other.sa_flags = SA_RESTART;
+  for (int sig : kOtherSignals) {
+    other.sa_handler = sig == SIGWINCH ? onWinch : sig == SIGCONT ? onCont : sig == SIGTSTP ? onStop : SIG_IGN;
+    sigaction(sig, &other, first ? &gSignals.previous[sig] : nullptr);
+  }
+}
+
+// The handlers that were there before the program took the terminal.
+void uninstallHandlers() {
+  if (!gSignals.installed) return;
+  for (int sig : kFatalSignals) sigaction(sig, &gSignals.previous[sig], nullptr);
+  for (int sig : kOtherSignals) sigaction(sig, &gSignals.previous[sig], nullptr);
+  gSignals.installed = false;
 }
 
 bool localeIsUtf8() {
@@ -165,6 +235,7 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd) : in_(inputFd), ou
 
 TerminalPlatform::~TerminalPlatform() {
   leave();
+  uninstallHandlers();
   close(gSignals.pipeRead);
   close(gSignals.pipeWrite);
   gSignals.pipeRead = gSignals.pipeWrite = -1;
@@ -180,13 +251,16 @@ void TerminalPlatform::enter() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(in_, TCSAFLUSH, &raw);
+  // TCSANOW: what was typed before (or while a command ran) stays to be read, not flushed.
+  tcsetattr(in_, TCSANOW, &raw);
   writeAll(kEnterSequence);
   if (kittyPushed_) writeAll(kKittyPush);
   gSignals.kitty = kittyPushed_;
+  gSignals.handedOver = false;
   gSignals.active = true;
   entered_ = true;
   renderer_.invalidate();
+  smallShown_ = false;
 }
 
 void TerminalPlatform::leave() {
@@ -198,49 +272,45 @@ void TerminalPlatform::leave() {
   entered_ = false;
 }
 
-void TerminalPlatform::shutdown() { leave(); }
+void TerminalPlatform::shutdown() {
+  leave();
+  uninstallHandlers();
+}
 
 void TerminalPlatform::checkSize() {
   winsize ws{};
-  if (ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) {
-    tooSmall_ = false; // size unknown: assume the PC screen fits
-    return;
-  }
-  const bool small = ws.ws_col < kScreenColumns || ws.ws_row < kScreenRows;
+  bool small = false;
+  if (ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_col != 0) // size unknown: assume it fits
+    small = ws.ws_col < kScreenColumns || ws.ws_row < kScreenRows;
   if (small && !tooSmall_) writeAll("\x1b[8;25;80t"); // ask once for 80 x 25
   tooSmall_ = small;
+  columns_ = ws.ws_col;
+  rows_ = ws.ws_row;
+  smallShown_ = false;
   renderer_.invalidate();
 }
 
-void TerminalPlatform::waitForLargeEnough() {
-  while (tooSmall_) {
-    winsize ws{};
-    ioctl(out_, TIOCGWINSZ, &ws);
-    const bool utf8 = renderer_.options().utf8;
-    std::string msg = "\x1b[0m\x1b[H\x1b[2JKidsWarden needs a terminal of at least 80 ";
-    msg += utf8 ? "\u00D7" : "x";
-    msg += " 25 ";
-    msg += utf8 ? "\u2014" : "-";
-    msg += " this one is " + std::to_string(ws.ws_col) + (utf8 ? " \u00D7 " : " x ") +
-           std::to_string(ws.ws_row) + "\r\nPlease make the window larger.";
-    writeAll(msg);
-    // Until the window changes size, only the terminal's answers matter: keys typed now are
-    // for no screen and are dropped.
-    for (winsize now = ws; tooSmall_ && now.ws_col == ws.ws_col && now.ws_row == ws.ws_row;) {
-      const std::size_t before = pending_.size();
-      readInput(-1);
-      for (std::size_t i = before; i < pending_.size(); ++i)
-        if (pending_[i].type == InputEvent::Type::kKittyAnswer) deliver(pending_[i]);
-      pending_.resize(std::min(before, pending_.size()));
-      ioctl(out_, TIOCGWINSZ, &now);
-    }
-  }
+void TerminalPlatform::showTooSmall() {
+  const bool utf8 = renderer_.options().utf8;
+  std::string msg = "\x1b[0m\x1b[H\x1b[2JKidsWarden needs a terminal of at least 80 ";
+  msg += utf8 ? "\u00D7" : "x";
+  msg += " 25 ";
+  msg += utf8 ? "\u2014" : "-";
+  msg += " this one is " + std::to_string(columns_) + (utf8 ? " \u00D7 " : " x ") + std::to_string(rows_) +
+         "\r\nPlease make the window larger.";
+  writeAll(msg);
+  smallShown_ = true;
 }
 
 bool TerminalPlatform::present(bool force) {
+  if (tooSmall_) {
+    // The program goes on; the terminal shows why it cannot show the screen.
+    if (!smallShown_) showTooSmall();
+    flushBells();
+    return false;
+  }
   const std::int64_t now = monotonicNow();
   if (!force && now - lastFrameMs_ < kFramePeriodMs) return true;
-  if (tooSmall_) waitForLargeEnough();
   TextScreen::Page cells = screen_.cells();
   if (mouse_.visible() && mouse_.located()) {
     // The driver's text pointer: the cell under it with every attribute bit inverted. It is
@@ -250,21 +320,27 @@ bool TerminalPlatform::present(bool force) {
   }
   CursorState cursor{screen_.cursorVisible(), screen_.cursorRow(), screen_.cursorColumn()};
   std::string bytes = renderer_.frame(cells, cursor);
-  if (bellPending_) {
-    bytes += '\a';
-    bellPending_ = false;
-  }
   if (!bytes.empty()) {
     writeAll(bytes);
     lastFrameMs_ = now;
   }
+  flushBells();
   return false;
+}
+
+void TerminalPlatform::flushBells() {
+  if (bellsPending_ == 0) return;
+  writeAll(std::string(static_cast<std::size_t>(bellsPending_), '\a'));
+  bellsPending_ = 0;
 }
 
 void TerminalPlatform::deliver(const InputEvent& e) {
   switch (e.type) {
   case InputEvent::Type::kKey:
     keyboard_.push(e.key, e.altByPrefix);
+    break;
+  case InputEvent::Type::kRefused:
+    bell();
     break;
   case InputEvent::Type::kMouse:
     mouse_.report(e.column, e.row, e.buttons);
@@ -286,6 +362,11 @@ bool TerminalPlatform::deliverPending() {
   bool any = false;
   while (!pending_.empty()) {
     const InputEvent e = pending_.front();
+    if (tooSmall_ && droppedWhileTooSmall(e)) {
+      pending_.pop_front(); // typed at a screen the user cannot see
+      continue;
+    }
+    if (e.type == InputEvent::Type::kKey && keyboard_.full()) break; // stays until there is room
     const bool buttonChange = e.type == InputEvent::Type::kMouse && e.buttons != mouse_.buttons();
     if (buttonChange && any) break; // the change comes with the next poll, on its own
     pending_.pop_front();
@@ -294,6 +375,31 @@ bool TerminalPlatform::deliverPending() {
     if (buttonChange) break;
   }
   return any;
+}
+
+bool TerminalPlatform::droppedWhileTooSmall(const InputEvent& e) const {
+  switch (e.type) {
+  case InputEvent::Type::kKey:
+  case InputEvent::Type::kRefused:
+    return true;
+  case InputEvent::Type::kMouse:
+    // A release still counts, so that no button stays down for ever; a press or a move
+    // over a screen the user cannot see does not.
+    return (e.buttons & ~mouse_.buttons()) != 0 || e.buttons == mouse_.buttons();
+  default:
+    return false;
+  }
+}
+
+void TerminalPlatform::dropUnreadKeys() {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->type == InputEvent::Type::kKey) {
+      bell(); // the PC beeps for a key that finds its buffer full
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void TerminalPlatform::handleSignals() {
@@ -310,17 +416,25 @@ void TerminalPlatform::handleSignals() {
     enter(); // back from a stop: raw mode again and every cell redrawn
     resized = true;
   }
-  if (resized) checkSize();
+  if (resized) {
+    // Whatever the program is waiting for, the terminal shows the screen in its place, or
+    // why it cannot, at once.
+    checkSize();
+    present(true);
+  }
 }
 
 bool TerminalPlatform::readInput(int timeoutMs) {
   const std::size_t before = pending_.size();
-  pollfd fds[2] = {{in_, POLLIN, 0}, {gSignals.pipeRead, POLLIN, 0}};
+  // Input the program has not taken in yet stays with the terminal: read only when little
+  // of what was read before is left.
+  const bool readTerminal = pending_.size() < kReadAheadEvents;
+  pollfd fds[2] = {{gSignals.pipeRead, POLLIN, 0}, {readTerminal ? in_ : -1, POLLIN, 0}};
   const int r = poll(fds, 2, timeoutMs);
   if (r > 0) {
-    if (fds[1].revents & POLLIN) handleSignals();
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      char buf[512];
+    if (fds[0].revents & POLLIN) handleSignals();
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buf[256];
       const ssize_t n = read(in_, buf, sizeof buf);
       if (n > 0) {
         for (const auto& e : decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), monotonicNow()))
@@ -328,7 +442,6 @@ bool TerminalPlatform::readInput(int timeoutMs) {
       } else if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
         // The terminal has gone (window closed): end as a hang-up ends a program.
         restoreTerminalFromSignal();
-        gSignals.active = false;
         signal(SIGHUP, SIG_DFL);
         raise(SIGHUP);
         std::_Exit(1);
@@ -336,7 +449,6 @@ bool TerminalPlatform::readInput(int timeoutMs) {
     }
   }
   for (const auto& e : decoder_.expire(monotonicNow())) pending_.push_back(e);
-  while (pending_.size() > 4096) pending_.pop_front(); // a flood nobody reads: keep the newest
   return pending_.size() > before;
 }
 
@@ -346,6 +458,9 @@ void TerminalPlatform::pollDevices() {
 }
 
 void TerminalPlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
+  // Waiting for something other than a key while the buffer is full: the keys behind can
+  // find no room, and are dropped with the PC's beep so that the rest of the input flows.
+  if (wakeOn == WakeOn::kNewInput && keyboard_.full()) dropUnreadKeys();
   const bool released = keyboard_.onWait(wakeOn == WakeOn::kNewInput);
   bool frameDue = present();
   // Input read but not yet polled, or a key in the buffer, ends the wait at once.
@@ -383,24 +498,36 @@ DateTime TerminalPlatform::now() {
 void TerminalPlatform::tone(int hz, double ticks) {
   const std::int64_t ms = ticksToMs(ticks);
   speaker_.play(hz, static_cast<int>(ms));
-  // The speaker holds the program for the length of the tone; what is typed meanwhile is
-  // read and kept for the polls after it.
+  // The speaker holds the program for the length of the tone; meanwhile the sound device is
+  // fed as it plays, and what is typed is read and kept for the polls after it.
   present(true);
   const std::int64_t end = monotonicNow() + ms;
-  for (std::int64_t now = monotonicNow(); now < end; now = monotonicNow())
-    readInput(static_cast<int>(end - now));
+  for (std::int64_t now = monotonicNow(); now < end; now = monotonicNow()) {
+    speaker_.feed();
+    readInput(static_cast<int>(std::min<std::int64_t>(end - now, Speaker::kFeedPeriodMs)));
+  }
+  speaker_.finish();
 }
 
-void TerminalPlatform::bell() { bellPending_ = true; }
+void TerminalPlatform::bell() { ++bellsPending_; }
+
+void TerminalPlatform::handOver() {
+  // The terminal as a shell expects it, on the same screen: cooked mode, cursor shown at the
+  // program's cursor, no mouse, and the colours the screen was cleared in, so that what the
+  // command writes is one colour with it.
+  if (kittyPushed_) writeAll(kKittyPop);
+  writeAll("\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?7h");
+  writeAll(sgrForAttribute(screen_.attribute(), renderer_.options()));
+  writeAll("\x1b[?25h\x1b[" + std::to_string(screen_.cursorRow()) + ';' + std::to_string(screen_.cursorColumn()) +
+           'H');
+  gSignals.handedOver = true;
+  gSignals.active = false;
+  tcsetattr(in_, TCSANOW, &gSignals.saved);
+}
 
 void TerminalPlatform::runCommand(const std::string& command) {
   present(true);
-  // Hand the terminal over on the same screen: cooked mode, cursor shown, no mouse.
-  if (kittyPushed_) writeAll(kKittyPop);
-  writeAll("\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[0m\x1b[?25h");
-  writeAll("\x1b[" + std::to_string(screen_.cursorRow()) + ';' + std::to_string(screen_.cursorColumn()) + 'H');
-  tcsetattr(in_, TCSANOW, &gSignals.saved);
-  gSignals.active = false;
+  handOver();
 
   struct sigaction ignore{}, oldInt{}, oldQuit{}, oldTstp{};
   ignore.sa_handler = SIG_IGN;
@@ -417,6 +544,8 @@ void TerminalPlatform::runCommand(const std::string& command) {
     if (mkdtemp(tmpl.data())) {
       exitFolder = tmpl;
       const std::string script = exitFolder + "/EXIT";
+      std::snprintf(gSignals.exitFolder, sizeof gSignals.exitFolder, "%s", exitFolder.c_str());
+      std::snprintf(gSignals.exitScript, sizeof gSignals.exitScript, "%s", script.c_str());
       const int fd = ::open(script.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
       if (fd >= 0) {
         const char body[] = "#!/bin/sh\n# Leaves the shell that KidsWarden started.\nkill -HUP \"$PPID\"\n";
@@ -425,22 +554,33 @@ void TerminalPlatform::runCommand(const std::string& command) {
       }
     }
   }
+  const char* shell = std::getenv("SHELL");
+  if (!shell || !*shell) shell = "/bin/sh";
+  const std::string path = exitFolder.empty() ? "" : exitFolder + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
 
+  // The command runs as its own job, in the terminal's foreground: whatever job control the
+  // shell does, and however it ends, the program's process group takes the terminal back.
+  sigset_t block, oldMask;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigaddset(&block, SIGTERM);
+  sigaddset(&block, SIGHUP);
+  sigprocmask(SIG_BLOCK, &block, &oldMask); // the child is not yet known to the handlers
   const pid_t pid = fork();
   if (pid == 0) {
-    if (!exitFolder.empty()) {
-      const char* path = std::getenv("PATH");
-      const std::string newPath = exitFolder + ":" + (path ? path : "/usr/bin:/bin");
-      setenv("PATH", newPath.c_str(), 1);
-    }
+    setpgid(0, 0);
+    tcsetpgrp(in_, getpgrp());
     struct sigaction dfl{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
-    for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGPIPE})
-      sigaction(sig, &dfl, nullptr);
+    for (int sig : kFatalSignals) sigaction(sig, &dfl, nullptr);
+    for (int sig : kOtherSignals) sigaction(sig, &dfl, nullptr);
+    for (int sig : {SIGTTOU, SIGTTIN}) sigaction(sig, &dfl, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (!path.empty()) setenv("PATH", path.c_str(), 1);
     if (command.empty()) {
-      const char* shell = std::getenv("SHELL");
-      if (!shell || !*shell) shell = "/bin/sh";
       execl(shell, shell, static_cast<char*>(nullptr));
       execl("/bin/sh", "sh", static_cast<char*>(nullptr));
     } else {
@@ -449,10 +589,32 @@ void TerminalPlatform::runCommand(const std::string& command) {
     _exit(127);
   }
   if (pid > 0) {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    setpgid(pid, pid); // also here: whichever of the two runs first
+    tcsetpgrp(in_, pid);
+    gSignals.child = pid;
+  }
+  sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+  if (pid > 0) {
+    for (;;) {
+      int status = 0;
+      const pid_t r = waitpid(pid, &status, WUNTRACED);
+      if (r < 0 && errno == EINTR) continue;
+      if (r == pid && WIFSTOPPED(status)) {
+        // The shell stopped itself (suspend): it is the only way back, so it goes on.
+        sigprocmask(SIG_BLOCK, &block, nullptr);
+        tcsetpgrp(in_, pid);
+        sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+        kill(-pid, SIGCONT);
+        continue;
+      }
+      break;
     }
   }
+  sigprocmask(SIG_BLOCK, &block, nullptr);
+  gSignals.child = 0;
+  takeForeground(in_);
+  sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   sigaction(SIGTSTP, &oldTstp, nullptr);
@@ -460,9 +622,11 @@ void TerminalPlatform::runCommand(const std::string& command) {
     ::unlink((exitFolder + "/EXIT").c_str());
     ::rmdir(exitFolder.c_str());
   }
+  gSignals.exitScript[0] = gSignals.exitFolder[0] = '\0';
   enter(); // the alternate screen again (a pager may have left it) and every cell redrawn
   checkSize();
   keyboard_.clear();
+  pending_.clear();
   present(true);
 }
 

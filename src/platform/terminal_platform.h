@@ -32,20 +32,28 @@ public:
   void shutdown() override;
 
 private:
+  // Decoded events kept at most before the terminal is read again.
+  static constexpr std::size_t kReadAheadEvents = 64;
+
   void enter();
   void leave();
+  void handOver();
   // Reads what the terminal sent and the signals that arrived; true when any came.
   bool readInput(int timeoutMs);
   // Hands decoded events to the keyboard and mouse driver in order; a change of the mouse
   // buttons is handed over alone, so that a program that polls sees every press, drag and
-  // release even when several reports arrive together. True when anything was handed over.
+  // release even when several reports arrive together. A key that finds the buffer full
+  // waits. True when anything was handed over.
   bool deliverPending();
   void deliver(const InputEvent& event);
+  bool droppedWhileTooSmall(const InputEvent& event) const;
+  void dropUnreadKeys();
   void handleSignals();
   // Writes the changed cells, at most one frame every 16 ms; true when a frame is still due.
   bool present(bool force = false);
+  void flushBells();
   void checkSize();
-  void waitForLargeEnough();
+  void showTooSmall();
   void writeAll(const std::string& bytes);
 
   int in_;
@@ -54,7 +62,10 @@ private:
   bool kittyPushed_ = false;
   bool monochrome_ = false;
   bool tooSmall_ = false;
-  bool bellPending_ = false;
+  bool smallShown_ = false;
+  int columns_ = kScreenColumns;
+  int rows_ = kScreenRows;
+  int bellsPending_ = 0;
   std::int64_t lastFrameMs_ = -1000;
   Renderer renderer_;
   InputDecoder decoder_;

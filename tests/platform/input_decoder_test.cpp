@@ -24,6 +24,11 @@ InputEvent mouse(int column, int row, int buttons) {
   e.buttons = buttons;
   return e;
 }
+InputEvent refused() {
+  InputEvent e;
+  e.type = Type::kRefused;
+  return e;
+}
 InputEvent shift(int flags) {
   InputEvent e;
   e.type = Type::kShift;
@@ -57,7 +62,9 @@ const Case kCases[] = {
     {"Ctrl+H is Backspace", "\x08", {key(8)}},
     {"Ctrl+C is just a key", "\x03", {key(3)}},
     {"UTF-8 letter to CP437", "\xC3\xA9", {key(0x82)}},
-    {"character outside CP437 dropped", "\xE2\x82\xAC", {}},
+    {"character outside CP437 refused", "\xE2\x82\xAC", {refused()}},
+    {"modifier key report before the protocol is confirmed", "\x1b[57443;3u\r", {key(13)}},
+    {"refused character between letters", "a\xE2\x82\xAC" "b", {key('a'), refused(), key('b')}},
     {"lone Esc after the delay", "\x1b", {key(27)}},
     {"Esc Esc", "\x1b\x1b", {key(27), key(27)}},
     {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {ext(72), ext(80), ext(77), ext(75)}},
@@ -113,6 +120,10 @@ const Case kKittyCases[] = {
     {"Ctrl+C", "\x1b[99;5u", {shift(kShiftCtrl), key(3)}},
     {"key release makes no key", "\x1b[97;1:3u", {}},
     {"arrow with event type", "\x1b[1;1:1A\x1b[1;1:3A", {ext(72)}},
+    {"a click ends a held Alt whose release was lost", "\x1b[57443;3u\x1b[<0;5;1M",
+     {shift(kShiftAlt), shift(0), mouse(5, 1, 1)}},
+    {"a click with Alt held keeps it", "\x1b[57443;3u\x1b[<8;5;1M", {shift(kShiftAlt), mouse(5, 1, 1)}},
+    {"a plain character ends a held Alt", "\x1b[57443;3u\r", {shift(kShiftAlt), shift(0), key(13)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kitty, DecodesKitty, ::testing::ValuesIn(kKittyCases));
