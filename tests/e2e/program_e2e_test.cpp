@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,12 +36,21 @@ protected:
     std::filesystem::remove_all(dir_, ec);
   }
   PtyTerminal& start(std::map<std::string, std::string> env = {}, int rows = 25, int columns = 80) {
+    return startProgram(KW_PROGRAM, {}, std::move(env), rows, columns);
+  }
+  PtyTerminal& startProgram(const std::string& program, const std::vector<std::string>& args,
+                            std::map<std::string, std::string> env = {}, int rows = 25, int columns = 80) {
     env.emplace("TERM", "xterm-256color");
     env.emplace("LANG", "C.UTF-8");
     env.emplace("LC_ALL", "C.UTF-8");
     env.emplace("ASAN_OPTIONS", "detect_leaks=0");
-    term_ = std::make_unique<PtyTerminal>(KW_PROGRAM, dir_.string(), env, rows, columns);
+    term_ = std::make_unique<PtyTerminal>(program, dir_.string(), env, rows, columns, args);
     return *term_;
+  }
+  std::string screenDump() const {
+    std::string s;
+    for (int r = 1; r <= 25; ++r) s += term_->rowText(r) + "\n";
+    return s;
   }
   std::string file(const std::string& name) {
     std::ifstream in(dir_ / name, std::ios::binary);
@@ -161,9 +171,31 @@ TEST_F(Program, MenuByKeyAndByMouseThenQuit) {
   EXPECT_EQ(file("edchk.nst"), "5");
 }
 
-TEST_F(Program, DropToDosAndBackWithExit) {
-  PtyTerminal& t = start({{"SHELL", "/bin/sh"}, {"PS1", "$ "}});
-  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+// Drop to DOS and back with every shell, however the shell is left, with the program
+// started directly or as a job of an interactive bash: the program always takes the
+// terminal back and its keys work afterwards.
+struct ShellCase {
+  const char* name;
+  bool fromBash;     // started by typing its name into an interactive bash
+  const char* shell; // $SHELL for the program; "" when not set (the fallback /bin/sh)
+  const char* leave; // what the user types in the shell
+};
+
+class DropToDos : public Program, public ::testing::WithParamInterface<ShellCase> {};
+
+TEST_P(DropToDos, BackToTheScreenThenKeysWork) {
+  const ShellCase& c = GetParam();
+  const std::string home = dir_.string();
+  PtyTerminal* tp = nullptr;
+  if (c.fromBash) {
+    tp = &startProgram("/bin/bash", {"--norc", "--noprofile", "-i"}, {{"HOME", home}, {"PS1", "$ "}});
+    const std::string env = *c.shell ? std::string("SHELL=") + c.shell : std::string("env -u SHELL");
+    tp->send(env + " " + KW_PROGRAM + "; echo ENDED $?\r");
+  } else {
+    tp = &start({{"SHELL", c.shell}, {"HOME", home}, {"PS1", "$ "}});
+  }
+  PtyTerminal& t = *tp;
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); })) << screenDump();
   std::vector<std::string> before;
   for (int r = 1; r <= 24; ++r) before.push_back(t.rowText(r));
   t.send("\x1b" "d"); // Alt+D: Drop to DOS
@@ -171,20 +203,115 @@ TEST_F(Program, DropToDosAndBackWithExit) {
   t.send("\r");
   ASSERT_TRUE(t.waitForText(2, "Type EXIT to return to the KidsWarden"));
   EXPECT_EQ(t.rowText(2).find("Type EXIT"), 22u);
-  ASSERT_TRUE(t.waitForText(3, "$")); // the shell's prompt under the banner
-  EXPECT_TRUE(t.cursorVisible);
-  EXPECT_EQ(t.mouseMode, 0);
-  t.send("EXIT\r");
+  ASSERT_TRUE(t.waitFor([&] { return t.cursorVisible && t.mouseMode == 0; }));
+  // The shell's screen is one colour: the banner's, the blanks' and what the shell writes.
+  EXPECT_EQ(t.cell(2, 23).bg.index, t.cell(10, 70).bg.index);
+  t.settle(300); // the shell's prompt
+  t.send(c.leave);
   const auto sameAsBefore = [&] {
     for (int r = 1; r <= 24; ++r)
       if (t.rowText(r) != before[static_cast<std::size_t>(r - 1)]) return false;
     return true;
   };
-  ASSERT_TRUE(t.waitFor(sameAsBefore)) << t.rowText(1);
+  ASSERT_TRUE(t.waitFor(sameAsBefore)) << screenDump();
   EXPECT_TRUE(t.altScreen);
   EXPECT_NE(t.mouseMode, 0);
-  EXPECT_TRUE(t.running());
+  t.send("\x1b[21~"); // F10: the program has its keys again
+  ASSERT_TRUE(t.waitForText(3, "Work and School numbers")) << screenDump();
+  t.send("\x1b");
+  ASSERT_TRUE(t.waitFor([&] { return t.rowText(3).find("Work") == std::string::npos; }));
+  t.send("\x1bq");
+  ASSERT_TRUE(t.waitForText(3, "Quit the KidsWarden"));
+  t.send("\r");
+  ASSERT_TRUE(t.waitForText(12, "Would you like to Quit ?"));
+  t.send("y");
+  if (c.fromBash) {
+    ASSERT_TRUE(t.waitFor([&] { return t.output.find("ENDED 0") != std::string::npos; })) << screenDump();
+  } else {
+    const int status = t.waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shells, DropToDos,
+    ::testing::Values(ShellCase{"ShDirectEXIT", false, "/bin/sh", "EXIT\r"},
+                      ShellCase{"BashDirectExit", false, "/bin/bash", "exit\r"},
+                      ShellCase{"ShFromBashEXIT", true, "/bin/sh", "EXIT\r"},
+                      ShellCase{"ShFromBashExit", true, "/bin/sh", "exit\r"},
+                      ShellCase{"BashFromBashEXIT", true, "/bin/bash", "EXIT\r"},
+                      ShellCase{"BashFromBashCtrlD", true, "/bin/bash", "\x04"},
+                      ShellCase{"NoShellSetFromBashExit", true, "", "exit\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The children of a process, from /proc.
+std::vector<pid_t> childrenOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> kids;
+  for (pid_t k; in >> k;) kids.push_back(k);
+  return kids;
+}
+
+// The folder of the EXIT command: the first entry of the shell's PATH.
+std::string exitFolderOf(pid_t shell) {
+  std::ifstream in("/proc/" + std::to_string(shell) + "/environ", std::ios::binary);
+  std::string var;
+  while (std::getline(in, var, '\0'))
+    if (var.rfind("PATH=", 0) == 0) return var.substr(5, var.find(':') - 5);
+  return "";
+}
+
+// Ended from outside while a shell or the guide runs: the command ends too, the terminal
+// is put back and nothing is left in the temporary folder.
+struct EndedCase {
+  const char* name;
+  int signal;
+  bool help; // the guide instead of the shell
+};
+
+class EndedWhileACommandRuns : public Program, public ::testing::WithParamInterface<EndedCase> {};
+
+TEST_P(EndedWhileACommandRuns, CommandEndsAndTheTerminalIsRestored) {
+  const EndedCase& c = GetParam();
+  if (c.help) std::filesystem::copy_file(KW_DOC_PROGRAM, dir_ / "KWDN-DOC.EXE");
+  PtyTerminal& t = start({{"SHELL", "/bin/sh"}, {"HOME", dir_.string()}});
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  if (c.help) {
+    t.send("\x1bh");
+    ASSERT_TRUE(t.waitForText(3, "Help"));
+    t.send("\r");
+    ASSERT_TRUE(t.waitForText(25, "KidsWarden user's guide")) << screenDump();
+  } else {
+    t.send("\x1b" "d");
+    ASSERT_TRUE(t.waitForText(12, "Drop to DOS ?"));
+    t.send("\r");
+    ASSERT_TRUE(t.waitFor([&] { return t.cursorVisible && t.mouseMode == 0; }));
+  }
+  std::vector<pid_t> kids;
+  ASSERT_TRUE(t.waitFor([&] { return !(kids = childrenOf(t.pid())).empty(); }));
+  const std::string exitFolder = c.help ? "" : exitFolderOf(kids[0]);
+  if (!c.help) {
+    ASSERT_TRUE(std::filesystem::exists(exitFolder + "/EXIT")) << exitFolder;
+  }
+  kill(t.pid(), c.signal);
+  const int status = t.waitExit();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), c.signal);
+  for (pid_t k : kids) EXPECT_NE(kill(k, 0), 0) << "the command " << k << " still runs";
+  EXPECT_FALSE(t.altScreen);
+  EXPECT_TRUE(t.cursorVisible);
+  EXPECT_EQ(t.mouseMode, 0);
+  if (!c.help) {
+    EXPECT_FALSE(std::filesystem::exists(exitFolder));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedWhileACommandRuns,
+                         ::testing::Values(EndedCase{"TermDuringShell", SIGTERM, false},
+                                           EndedCase{"HupDuringShell", SIGHUP, false},
+                                           EndedCase{"TermDuringGuide", SIGTERM, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Program, WorkAndSchoolFormSavedToItsFile) {
   PtyTerminal& t = start();
@@ -236,6 +363,97 @@ TEST_F(Program, SmallTerminalIsToldAndTheProgramGoesOnWhenLarger) {
   t.resize(25, 80);
   ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); })) << t.rowText(1);
   EXPECT_EQ(t.rowText(1).substr(0, 9), "Main Menu");
+}
+
+TEST_F(Program, ResizeWithAMenuOpenIsShownAtOnceAndTheClickHitsWhatIsSeen) {
+  PtyTerminal& t = start();
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  t.send("\x1b[21~"); // F10: the Main Menu, its first entry current
+  ASSERT_TRUE(t.waitForText(3, "Work and School numbers"));
+  t.resize(24, 80);
+  ASSERT_TRUE(t.waitForText(1, "this one is 80 \u00D7 24", 500)) << screenDump();
+  t.send("\x1b[B\r"); // Down and Enter, typed at a screen the user cannot see: dropped
+  t.settle(100);
+  t.resize(25, 80);
+  ASSERT_TRUE(t.waitFor([&] { return t.rowText(3).find("Work and School numbers") != std::string::npos; }, 500))
+      << screenDump();
+  EXPECT_EQ(t.rowText(1).substr(0, 9), "Main Menu");
+  EXPECT_EQ(t.cell(3, 4).bg.index, 4); // still the first entry: the keys did nothing
+  // A click on the row that shows "Where you will be tonight" opens that form.
+  ASSERT_EQ(t.cell(4, 3).text + t.cell(4, 4).text, "Wh");
+  t.send("\x1b[<0;5;4M\x1b[<0;5;4m");
+  ASSERT_TRUE(t.waitForText(2, "I'll be at")) << screenDump();
+}
+
+TEST_F(Program, EveryRefusedKeyBeepsAndABurstOfKeysIsKeptWhole) {
+  PtyTerminal& t = start();
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  t.send("\x1bm");
+  ASSERT_TRUE(t.waitForText(3, "Work and School numbers"));
+  t.send("w");
+  ASSERT_TRUE(t.waitForText(2, "Work & School"));
+  t.send("A");
+  t.settle(100);
+  // Four control keys and a character the PC keyboard does not have, in one burst.
+  const std::size_t before = t.output.size();
+  t.send("\x01\x02\x05\x06\xE2\x82\xAC");
+  t.settle(200);
+  EXPECT_EQ(std::count(t.output.begin() + static_cast<std::ptrdiff_t>(before), t.output.end(), '\a'), 5);
+  // Six full fields and their Enters, 90 keys in one write.
+  std::string burst;
+  for (char d = '1'; d <= '6'; ++d) burst += std::string(14, d) + "\r";
+  t.send(burst);
+  ASSERT_TRUE(t.waitForText(13, "#'s Saved")) << screenDump();
+  std::string expected;
+  for (char d = '1'; d <= '6'; ++d) expected += std::string(14, d);
+  EXPECT_EQ(file("work.nst"), expected);
+}
+
+TEST_F(Program, CrashIsReportedAfterTheTerminalIsRestored) {
+  PtyTerminal& t = startProgram(KW_CRASH_PROGRAM, {});
+  const int status = t.waitExit();
+  EXPECT_FALSE(t.altScreen);
+  EXPECT_TRUE(t.cursorVisible);
+  EXPECT_EQ(t.mouseMode, 0);
+  const std::size_t restored = t.output.find("\x1b[?1049l");
+  ASSERT_NE(restored, std::string::npos);
+#if KW_SANITIZED
+  // The sanitizer's report still comes, and on the normal screen.
+  const std::size_t report = t.output.find("AddressSanitizer");
+  ASSERT_NE(report, std::string::npos) << t.output;
+  EXPECT_GT(report, restored);
+  EXPECT_NE(status, 0);
+#else
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+#endif
+}
+
+TEST_F(Program, GuideReadsEveryKeyOfABurstAndCtrlCLeavesItCleanly) {
+  PtyTerminal& t = startProgram(KW_DOC_PROGRAM, {});
+  ASSERT_TRUE(t.waitForText(25, "lines 1-24 of")) << screenDump();
+  EXPECT_TRUE(t.altScreen);
+  t.send("\x1b[B\x1b[B\x1b[B"); // three Down arrows in one read
+  ASSERT_TRUE(t.waitForText(25, "lines 4-27 of")) << t.rowText(25);
+  t.send("jjj");
+  ASSERT_TRUE(t.waitForText(25, "lines 7-30 of")) << t.rowText(25);
+  t.send("\x03"); // Ctrl+C
+  const int status = t.waitExit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(t.altScreen);
+  EXPECT_TRUE(t.cursorVisible);
+  EXPECT_EQ(t.mouseMode, 0);
+}
+
+TEST_F(Program, GuideEndedBySigintPutsTheTerminalBack) {
+  PtyTerminal& t = startProgram(KW_DOC_PROGRAM, {});
+  ASSERT_TRUE(t.waitForText(25, "lines 1-24 of"));
+  kill(t.pid(), SIGINT);
+  const int status = t.waitExit();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_FALSE(t.altScreen);
+  EXPECT_TRUE(t.cursorVisible);
 }
 
 TEST_F(Program, UnusableFlagFileEndsWithAClearMessage) {

@@ -67,7 +67,8 @@ CellColour toColour(const VTermColor& c) {
 } // namespace
 
 PtyTerminal::PtyTerminal(const std::string& program, const std::string& workDir,
-                         const std::map<std::string, std::string>& env, int rows, int columns)
+                         const std::map<std::string, std::string>& env, int rows, int columns,
+                         const std::vector<std::string>& args)
     : rows_(rows), columns_(columns) {
   vt_ = vterm_new(rows, columns);
   vterm_set_utf8(vt_, 1);
@@ -86,8 +87,14 @@ PtyTerminal::PtyTerminal(const std::string& program, const std::string& workDir,
     if (chdir(workDir.c_str()) != 0) _exit(126);
     unsetenv("COLORTERM");
     unsetenv("NO_COLOR");
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    for (const auto& [k, v] : env) {
+      if (v.empty()) unsetenv(k.c_str()); // an empty value: not set at all
+      else setenv(k.c_str(), v.c_str(), 1);
+    }
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);

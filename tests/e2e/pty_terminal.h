@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -29,7 +30,8 @@ struct ScreenCell {
 class PtyTerminal {
 public:
   PtyTerminal(const std::string& program, const std::string& workDir,
-              const std::map<std::string, std::string>& env, int rows = 25, int columns = 80);
+              const std::map<std::string, std::string>& env, int rows = 25, int columns = 80,
+              const std::vector<std::string>& args = {});
   ~PtyTerminal();
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
