@@ -289,8 +289,15 @@ TEST_P(EndedWhileACommandRuns, CommandEndsAndTheTerminalIsRestored) {
     ASSERT_TRUE(t.waitFor([&] { return t.cursorVisible && t.mouseMode == 0; }));
   }
   std::vector<pid_t> kids;
-  ASSERT_TRUE(t.waitFor([&] { return !(kids = childrenOf(t.pid())).empty(); }));
-  const std::string exitFolder = c.help ? "" : exitFolderOf(kids[0]);
+  std::string exitFolder;
+  // The command has started once its own path is in place.
+  ASSERT_TRUE(t.waitFor([&] {
+    kids = childrenOf(t.pid());
+    if (kids.empty()) return false;
+    if (c.help) return true;
+    exitFolder = exitFolderOf(kids[0]);
+    return exitFolder.find("kidswarden-") != std::string::npos;
+  }));
   if (!c.help) {
     ASSERT_TRUE(std::filesystem::exists(exitFolder + "/EXIT")) << exitFolder;
   }
