@@ -54,12 +54,14 @@ void addressEntry(Ui& ui, RecordFile& file) {
   selectFormColours(ui);
   for (int k = 0; k < 5; ++k) lines[static_cast<std::size_t>(k)] = readLine(ui, 7 + k, kValueColumn);
   ui.screen.setCursorVisible(false);
+  bool changed = false;
   for (int k = 0; k < 5; ++k) {
     const std::string& line = lines[static_cast<std::size_t>(k)];
     if (line.empty()) continue;
     file.setField(k + 1, line);
-    file.write(1);
+    changed = true;
   }
+  if (changed) file.write(1); // the whole address at once: never a new name with an old street
   printAt(ui, 13, kValueColumn, "Saved");
 }
 

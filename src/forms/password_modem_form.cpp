@@ -9,9 +9,8 @@
 namespace kw {
 namespace {
 
-constexpr unsigned kOwnerOnly = 0600; // the password file is readable by its owner only
 
-void openPasswordFile(RecordFile& file) { file.open(kPasswordFile, 7, {7}, kOwnerOnly); }
+void openPasswordFile(RecordFile& file) { file.openPrivate(kPasswordFile, 7, {7}); }
 
 void writeDialMethod(Ui& ui, char method) {
   printAt(ui, 9, 38, method == '2' ? "(P)ulse T-P   " : "(T)one  T-P   ");

@@ -39,8 +39,7 @@ void RecordFile::fail(const char* action) const {
   throw FatalError("cannot " + std::string(action) + " \"" + name_ + "\": " + std::strerror(errno));
 }
 
-void RecordFile::open(const std::string& name, std::uint16_t recordLength, std::vector<int> widths,
-                      unsigned mode) {
+void RecordFile::layOut(const std::string& name, std::uint16_t recordLength, std::vector<int> widths) {
   close();
   name_ = name;
   recordLength_ = recordLength;
@@ -52,8 +51,28 @@ void RecordFile::open(const std::string& name, std::uint16_t recordLength, std::
     offset += w;
   }
   buffer_.assign(recordLength_, '\0');
+}
+
+void RecordFile::open(const std::string& name, std::uint16_t recordLength, std::vector<int> widths,
+                      unsigned mode) {
+  layOut(name, recordLength, std::move(widths));
+  private_ = false;
   fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
   if (fd_ < 0) fail("open");
+}
+
+void RecordFile::openPrivate(const std::string& name, std::uint16_t recordLength, std::vector<int> widths) {
+  layOut(name, recordLength, std::move(widths));
+  private_ = true;
+  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd_ < 0) fail("open");
+  struct stat st{};
+  if (::fstat(fd_, &st) != 0) fail("open");
+  if (!S_ISREG(st.st_mode)) {
+    close();
+    errno = EINVAL;
+    fail("open"); // a device or a pipe of that name is no place for a password
+  }
 }
 
 void RecordFile::close() {
@@ -75,6 +94,7 @@ void RecordFile::read(int number) {
 }
 
 void RecordFile::write(int number) {
+  if (private_ && ::fchmod(fd_, 0600) != 0) fail("write");
   const off_t at = static_cast<off_t>(number - 1) * recordLength_;
   std::size_t done = 0;
   while (done < recordLength_) {

@@ -24,6 +24,9 @@ public:
   // fields over the buffer. `mode` is the permission of a new file.
   void open(const std::string& name, std::uint16_t recordLength, std::vector<int> widths,
             unsigned mode = 0644);
+  // Opens a file that holds a secret: never through a symbolic link, and made readable by
+  // its owner only whenever it is written.
+  void openPrivate(const std::string& name, std::uint16_t recordLength, std::vector<int> widths);
   void close();
   bool isOpen() const { return fd_ >= 0; }
 
@@ -48,7 +51,10 @@ public:
 private:
   [[noreturn]] void fail(const char* action) const;
 
+  void layOut(const std::string& name, std::uint16_t recordLength, std::vector<int> widths);
+
   int fd_ = -1;
+  bool private_ = false;
   std::string name_;
   std::uint16_t recordLength_ = 0;
   std::vector<int> widths_;

@@ -20,6 +20,24 @@ void openAndRead(RecordFile& file, const char* name, std::uint16_t length, const
   file.read(1);
 }
 
+// Opens a file whose fields have defaults. A new file gets them all in one write; a field
+// that holds NUL bytes was never written whole (the first start was cut short) and gets its
+// default, so that no alarm reads as due and no modem setting as garbage.
+void openWithDefaults(RecordFile& file, const char* name, std::uint16_t length, const std::vector<int>& widths,
+                      const std::vector<const char*>& defaults) {
+  openAndRead(file, name, length, widths);
+  const bool fresh = file.recordCount() == 0;
+  bool completed = false;
+  for (std::size_t k = 0; k < defaults.size(); ++k) {
+    const int field = static_cast<int>(k) + 1;
+    if (fresh || file.field(field).find('\0') != std::string::npos) {
+      file.setField(field, defaults[k]);
+      completed = true;
+    }
+  }
+  if (completed) file.write(1);
+}
+
 } // namespace
 
 void openRecordFiles(Records& r) {
@@ -30,27 +48,18 @@ void openRecordFiles(Records& r) {
   openAndRead(r.descriptions[1], "descrip2.nst", 126, kDescription);
   openAndRead(r.descriptions[2], "descrip3.nst", 126, kDescription);
   openAndRead(r.work, "work.nst", 84, kWork);
-  openAndRead(r.alarms, "alarms.nst", 75, kAlarms);
-  if (r.alarms.recordCount() == 0) {
-    for (int k = 1; k <= 15; ++k) {
-      r.alarms.setField(k, kUnsetTime);
-      r.alarms.write(1);
-    }
-  }
+  openWithDefaults(r.alarms, "alarms.nst", 75, kAlarms, std::vector<const char*>(15, kUnsetTime));
   openAndRead(r.misc, "misc.nst", 429, kMisc);
   openAndRead(r.miscInfo, "miscinfo.nst", 650, kMiscInfo);
   openAndRead(r.sitters[0], "sitinfo.nst", 273, kSitters);
   openAndRead(r.sitters[1], "sitinfo2.nst", 273, kSitters);
   openAndRead(r.sitters[2], "sitinfo3.nst", 273, kSitters);
-  r.modem.open("modem.nst", 4, kModem);
-  if (r.modem.recordCount() == 0) {
-    r.modem.setField(field::kComPort, "1");
-    r.modem.setField(field::kBaudRate, "1");
-    r.modem.setField(field::kModemInUse, "Y");
-    r.modem.setField(field::kDialMethod, "1");
-    r.modem.write(1);
-  }
-  r.modem.read(1);
+  std::vector<const char*> modemDefaults(kModem.size());
+  modemDefaults[field::kComPort - 1] = "1";
+  modemDefaults[field::kBaudRate - 1] = "1";
+  modemDefaults[field::kModemInUse - 1] = "Y";
+  modemDefaults[field::kDialMethod - 1] = "1";
+  openWithDefaults(r.modem, "modem.nst", 4, kModem, modemDefaults);
 }
 
 void closeRecordFiles(Records& r) {

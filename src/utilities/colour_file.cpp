@@ -19,6 +19,20 @@ void readScheme(Ui& ui, RecordFile& file) {
   ui.scheme.cursor = parseColourNumber(file.field(4));
 }
 
+// A scheme read from a file that the colour screen did not write may be unreadable: a
+// number outside the screen's 0 to 7 takes its default, and text never stays the colour
+// of the background or the window (the colour screen's own rule).
+ColourScheme readableScheme(ColourScheme s, bool monochrome) {
+  const ColourScheme d = defaultColourScheme(monochrome);
+  const auto inRange = [](int v) { return v >= 0 && v <= 7; };
+  if (!inRange(s.text)) s.text = d.text;
+  if (!inRange(s.background)) s.background = d.background;
+  if (!inRange(s.window)) s.window = d.window;
+  if (!inRange(s.cursor)) s.cursor = d.cursor;
+  while (s.background == s.text || s.window == s.text) s.text = (s.text + 1) % 8;
+  return s;
+}
+
 void writeScheme(const Ui& ui, RecordFile& file) {
   file.setField(1, formatColourNumber(ui.scheme.text));
   file.setField(2, formatColourNumber(ui.scheme.background));
@@ -64,6 +78,7 @@ void loadColourScheme(Ui& ui) {
     writeScheme(ui, file);
   }
   readScheme(ui, file);
+  ui.scheme = readableScheme(ui.scheme, isMonochromeAdapter(ui));
 }
 
 void saveColourScheme(Ui& ui) {

@@ -1,6 +1,8 @@
 // Record files: padding, cutting, NUL bytes past the end, rounding of the record count.
 #include "forms/record_file.h"
 
+#include "forms/forms.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
@@ -81,6 +83,55 @@ TEST_F(RecordFileTest, FailureNamesTheFileAndTheReason) {
     EXPECT_NE(std::string(e.what()).find("Is a directory"), std::string::npos);
   }
 }
+
+// A first start cut short leaves fields never written (NUL bytes); the next start gives
+// them their defaults, and leaves what the parents set alone.
+struct DefaultsCase {
+  const char* name;
+  const char* file;
+  std::string before;
+  std::string after;
+};
+
+class PartlyWrittenDefaults : public RecordFileTest, public ::testing::WithParamInterface<DefaultsCase> {};
+
+std::string times(int n, const std::string& t) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += t;
+  return s;
+}
+
+TEST_P(PartlyWrittenDefaults, AreCompletedAtTheNextStart) {
+  const DefaultsCase& c = GetParam();
+  writeFile(c.file, c.before);
+  Records records;
+  openRecordFiles(records);
+  EXPECT_EQ(readFile(c.file), c.after) << c.name;
+  const RecordFile& f = std::string(c.file) == "modem.nst" ? records.modem : records.alarms;
+  EXPECT_EQ(f.buffer(), c.after) << "the record in memory";
+  closeRecordFiles(records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PartlyWrittenDefaults,
+    ::testing::Values(
+        DefaultsCase{"new", "alarms.nst", "", times(15, "25:00")},
+        DefaultsCase{"three alarms written", "alarms.nst", times(3, "25:00") + std::string(60, '\0'),
+                     times(15, "25:00")},
+        DefaultsCase{"file cut after eight alarms", "alarms.nst", times(8, "25:00"), times(15, "25:00")},
+        DefaultsCase{"a torn field", "alarms.nst", times(4, "25:00") + std::string("25:\0\0", 5) + times(10, "25:00"),
+                     times(15, "25:00")},
+        DefaultsCase{"set alarms stay", "alarms.nst", "07:30" + times(13, "25:00") + "21:45",
+                     "07:30" + times(13, "25:00") + "21:45"},
+        DefaultsCase{"new modem", "modem.nst", "", "11Y1"},
+        DefaultsCase{"modem cut after two fields", "modem.nst", std::string("22\0\0", 4), "22Y1"},
+        DefaultsCase{"modem file of three bytes", "modem.nst", "22N", "22N1"},
+        DefaultsCase{"modem settings stay", "modem.nst", "21N2", "21N2"}),
+    [](const auto& info) {
+      std::string n;
+      for (char ch : std::string(info.param.name)) n += ch == ' ' ? '_' : ch;
+      return n;
+    });
 
 } // namespace
 } // namespace kw

@@ -1,11 +1,13 @@
 // The alarm times form, the password and modem form with its check, and the address form.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "forms/address_form.h"
 #include "forms/alarm_form.h"
 #include "forms/password_modem_form.h"
+#include "platform/errors.h"
 #include "form_test_support.h"
 
 namespace kw {
@@ -103,6 +105,40 @@ TEST_F(PasswordModemForm, PasswordIsStoredPaddedNeverShownAndOwnerOnly) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(platform.screenText().find("Kid5"), std::string::npos);
 }
+
+TEST_F(PasswordModemForm, ExistingPasswordFileOpenToAllIsMadeOwnerOnlyWhenWritten) {
+  writeFile("AEPW.NST", "old    ");
+  ASSERT_EQ(chmod("AEPW.NST", 0644), 0);
+  platform.key("p").type("new").key("Enter").key("Esc");
+  EXPECT_TRUE(open());
+  EXPECT_EQ(readFile("AEPW.NST"), "new    ");
+  struct stat st{};
+  ASSERT_EQ(stat("AEPW.NST", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A symbolic link named "AEPW.NST" is never written through, dangling or not: the program
+// stops with the file's name and the reason.
+class PasswordFileLink : public PasswordModemForm, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PasswordFileLink, IsNeverWrittenThrough) {
+  const bool dangling = GetParam();
+  const std::string target = (dir_ / "elsewhere.txt").string();
+  if (!dangling) writeFile("elsewhere.txt", "unrelated");
+  ASSERT_EQ(symlink(target.c_str(), "AEPW.NST"), 0);
+  platform.key("p").type("Secret").key("Enter").key("Esc");
+  try {
+    open();
+    FAIL() << "the link was used";
+  } catch (const FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("AEPW.NST"), std::string::npos) << e.what();
+  }
+  if (dangling) EXPECT_FALSE(test::fileExists("elsewhere.txt"));
+  else EXPECT_EQ(readFile("elsewhere.txt"), "unrelated");
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, PasswordFileLink, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Dangling" : "ToAFile"; });
 
 TEST_F(PasswordModemForm, EmptyEntryKeepsTheOldPasswordAndStillSaysSaved) {
   writeFile("AEPW.NST", "old    ");

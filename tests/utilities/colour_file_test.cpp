@@ -1,4 +1,6 @@
 // The colour file's number fields and the custom picture screens.
+#include <cctype>
+
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
@@ -61,6 +63,45 @@ TEST_F(ColourFile, ShortFileHalfARecordOrMoreCountsAsARecord) {
   loadColourScheme(ui);
   EXPECT_EQ(ui.scheme, (ColourScheme{4, 2, 3, 5}));
 }
+
+// A colour file the colour screen did not write never makes the screen unreadable; the
+// file itself is left as it is.
+struct UnreadableCase {
+  const char* name;
+  std::string file;
+  bool monochrome;
+  ColourScheme scheme;
+};
+
+class UnreadableColours : public ColourFile, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableColours, AreMadeReadableAtLoad) {
+  const UnreadableCase& c = GetParam();
+  platform.setMonochrome(c.monochrome);
+  writeFile("colors.nst", c.file);
+  loadColourScheme(ui);
+  EXPECT_EQ(ui.scheme, c.scheme) << c.name;
+  EXPECT_EQ(readFile("colors.nst"), c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableColours,
+    ::testing::Values(
+        UnreadableCase{"FF bytes read as zeros: text moves off black", std::string(40, '\xFF'), false, {1, 0, 0, 0}},
+        UnreadableCase{"out of range takes the defaults", " 99       -5         7         12       ", false,
+                       {1, 7, 7, 1}},
+        UnreadableCase{"bright colours are out of the screen's range", " 15        9         7         1        ",
+                       false, {1, 7, 7, 1}},
+        UnreadableCase{"text equal to everything moves on", " 3         3         3         3        ", false,
+                       {4, 3, 3, 3}},
+        UnreadableCase{"text moves past background and window", " 7         7         0         1        ", false,
+                       {1, 7, 0, 1}},
+        UnreadableCase{"monochrome defaults", " 99        99        99        99       ", true, {7, 0, 0, 7}}),
+    [](const auto& info) {
+      std::string n;
+      for (char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return n;
+    });
 
 class CustomScreen : public ColourFile {};
 
