@@ -49,15 +49,18 @@ std::string fifteenUnset() {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortRecordFiles,
                          ::testing::Values(ShortFile{"alarms.nst", std::string(37, 'x'), fifteenUnset()},
-                                           ShortFile{"alarms.nst", std::string(38, 'x'), std::string(38, 'x')},
+                                           // Half a record or more is kept; its unwritten fields get
+                                           // their defaults.
+                                           ShortFile{"alarms.nst", std::string(38, 'x'),
+                                                     std::string(35, 'x') + fifteenUnset().substr(0, 40)},
                                            ShortFile{"modem.nst", "2N", "11Y1"},
-                                           ShortFile{"modem.nst", "2N1", "2N1"}));
+                                           ShortFile{"modem.nst", "2N1", "2N11"}));
 
-TEST_F(RecordFiles, ThreeByteModemFileReadsItsFourthFieldAsNul) {
+TEST_F(RecordFiles, ThreeByteModemFileGetsItsFourthFieldsDefault) {
   writeFile("modem.nst", "2N1");
   Records r;
   openRecordFiles(r);
-  EXPECT_EQ(r.modem.field(4), std::string(1, '\0'));
+  EXPECT_EQ(r.modem.field(4), "1");
 }
 
 // Bad data never crashes the program: every form opens, shows and saves whatever the files hold.
