@@ -181,6 +181,8 @@ struct ShellCase {
   const char* leave; // what the user types in the shell
 };
 
+void PrintTo(const ShellCase& c, std::ostream* os) { *os << c.name; }
+
 class DropToDos : public Program, public ::testing::WithParamInterface<ShellCase> {};
 
 TEST_P(DropToDos, BackToTheScreenThenKeysWork) {
@@ -269,6 +271,8 @@ struct EndedCase {
   int signal;
   bool help; // the guide instead of the shell
 };
+
+void PrintTo(const EndedCase& c, std::ostream* os) { *os << c.name; }
 
 class EndedWhileACommandRuns : public Program, public ::testing::WithParamInterface<EndedCase> {};
 

@@ -238,6 +238,8 @@ struct HeldButtonCase {
   const char* openForm; // a Main Menu shortcut, or "" for the main screen
 };
 
+void PrintTo(const HeldButtonCase& c, std::ostream* os) { *os << c.name; }
+
 class HeldButton : public Dispatcher, public ::testing::WithParamInterface<HeldButtonCase> {
 protected:
   int waitsAtPress = 0;

@@ -1,0 +1,137 @@
+// The terminal backend on a pseudo-terminal in this process: what it reads, what it drops
+// and what it writes, byte for byte.
+#include "platform/terminal_platform.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace kw {
+namespace {
+
+class TerminalBackend : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("TERM", "xterm-256color", 1);
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    platform_ = std::make_unique<TerminalPlatform>(slave_, slave_);
+    drain();
+  }
+  void TearDown() override {
+    platform_.reset();
+    close(slave_);
+    close(master_);
+  }
+  void type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  // What the program wrote to the terminal since the last call.
+  std::string drain() {
+    std::string out;
+    char buf[4096];
+    for (;;) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) return out;
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) return out;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  void resize(int rows) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = 80;
+    ioctl(master_, TIOCSWINSZ, &ws);
+    raise(SIGWINCH); // this process does not own the terminal: tell it as the kernel would
+  }
+  // Every key the program can take now, as characters.
+  std::string takeKeys() {
+    std::string keys;
+    for (int i = 0; i < 1000; ++i) {
+      platform_->pollDevices();
+      if (!platform_->keyboard().keyWaiting()) {
+        platform_->wait(20, Platform::WakeOn::kAnyKey);
+        platform_->pollDevices();
+        if (!platform_->keyboard().keyWaiting()) break;
+      }
+      keys += static_cast<char>(platform_->keyboard().readKey().ch);
+    }
+    return keys;
+  }
+
+  int master_ = -1, slave_ = -1;
+  std::unique_ptr<TerminalPlatform> platform_;
+};
+
+TEST_F(TerminalBackend, ABurstLongerThanTheKeyBufferIsReadWhole) {
+  std::string burst;
+  for (int i = 0; i < 150; ++i) burst += static_cast<char>('a' + i % 26);
+  type(burst);
+  EXPECT_EQ(takeKeys(), burst);
+  EXPECT_EQ(drain().find('\a'), std::string::npos);
+}
+
+TEST_F(TerminalBackend, KeysThatFindTheBufferFullWhileTheProgramWaitsForTheMouseBeep) {
+  // 70 keys and then a button press; the program is waiting for the mouse, not reading keys.
+  type(std::string(70, 'x') + "\x1b[<0;10;5M");
+  for (int i = 0; i < 5 && platform_->mouse().buttons() == 0; ++i) {
+    platform_->pollDevices();
+    if (platform_->mouse().buttons() == 0) platform_->wait(50, Platform::WakeOn::kNewInput);
+  }
+  EXPECT_EQ(platform_->mouse().buttons(), 1);
+  EXPECT_EQ(platform_->keyboard().size(), Keyboard::kCapacity);
+  platform_->wait(0, Platform::WakeOn::kAnyKey);
+  const std::string out = drain();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 70 - static_cast<int>(Keyboard::kCapacity));
+}
+
+TEST_F(TerminalBackend, EveryBellOfAFrameRings) {
+  for (int i = 0; i < 5; ++i) platform_->bell();
+  platform_->wait(0, Platform::WakeOn::kAnyKey);
+  const std::string out = drain();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 5);
+}
+
+TEST_F(TerminalBackend, ResizeIsShownAtOnceAndKeysTypedMeanwhileAreDropped) {
+  platform_->screen().print("Hello");
+  platform_->wait(0, Platform::WakeOn::kAnyKey);
+  drain();
+  resize(24);
+  platform_->pollDevices(); // no wait at all: the message is out all the same
+  const std::string small = drain();
+  EXPECT_NE(small.find("KidsWarden needs a terminal of at least 80"), std::string::npos) << small;
+  EXPECT_NE(small.find("this one is 80"), std::string::npos);
+  type("abc\x1b[<0;3;3M\x1b[<0;3;3m");
+  platform_->wait(100, Platform::WakeOn::kAnyKey);
+  platform_->pollDevices();
+  EXPECT_TRUE(platform_->keyboard().empty());
+  EXPECT_EQ(platform_->mouse().takeLeftPresses(), 0);
+  resize(25);
+  platform_->pollDevices();
+  const std::string back = drain();
+  EXPECT_NE(back.find("\x1b[2J"), std::string::npos); // redrawn whole, in its place
+  EXPECT_NE(back.find("Hello"), std::string::npos);
+  type("z");
+  EXPECT_EQ(takeKeys(), "z");
+}
+
+TEST_F(TerminalBackend, CharacterThePcCannotTypeBeeps) {
+  type("a\xE2\x82\xAC" "b");
+  EXPECT_EQ(takeKeys(), "ab");
+  const std::string out = drain();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 1);
+}
+
+} // namespace
+} // namespace kw
