@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
   row("wake-ups while idle", fmt("%.2f /s", wakePerS), "<= 1.05 /s (main screen)");
   row("bytes written while idle", fmt("%.1f B/s", bytesPerS), "<= 25 B/s (main screen)");
   row("CPU with a button held 10 s", fmt("%.3f %%", heldCpuPercent), "~ 0, like any other wait");
-  row("wake-ups with a button held", fmt("%.2f /s", heldWakePerS), "<= 1.05 /s (the clock)");
+  row("wake-ups with a button held", fmt("%.2f /s", heldWakePerS), "~ 1 /s (the clock)");
   row("a key to its frame (median)",
       latencies.empty() ? "no frame" : fmt("%.2f ms", latencies[latencies.size() / 2]), "<= 2 ms");
   return 0;

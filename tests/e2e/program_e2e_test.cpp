@@ -47,6 +47,19 @@ protected:
     term_ = std::make_unique<PtyTerminal>(program, dir_.string(), env, rows, columns, args);
     return *term_;
   }
+  // The terminal is as it was before the program: normal screen, cursor, no mouse reports.
+  static void expectTerminalRestored(const PtyTerminal& t) {
+    EXPECT_FALSE(t.altScreen);
+    EXPECT_TRUE(t.cursorVisible);
+    EXPECT_EQ(t.mouseMode, 0);
+  }
+  // The program ends by itself with status 0 and leaves the terminal as it found it.
+  static void expectCleanExit(PtyTerminal& t) {
+    const int status = t.waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expectTerminalRestored(t);
+  }
   std::string screenDump() const {
     std::string s;
     for (int r = 1; r <= 25; ++r) s += term_->rowText(r) + "\n";
@@ -162,12 +175,7 @@ TEST_F(Program, MenuByKeyAndByMouseThenQuit) {
     return s;
   }();
   t.send("y");
-  const int status = t.waitExit();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_FALSE(t.altScreen);
-  EXPECT_TRUE(t.cursorVisible);
-  EXPECT_EQ(t.mouseMode, 0);
+  expectCleanExit(t);
   EXPECT_EQ(file("edchk.nst"), "5");
 }
 
@@ -230,9 +238,7 @@ TEST_P(DropToDos, BackToTheScreenThenKeysWork) {
   if (c.fromBash) {
     ASSERT_TRUE(t.waitFor([&] { return t.output.find("ENDED 0") != std::string::npos; })) << screenDump();
   } else {
-    const int status = t.waitExit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expectCleanExit(t);
   }
 }
 
@@ -310,9 +316,7 @@ TEST_P(EndedWhileACommandRuns, CommandEndsAndTheTerminalIsRestored) {
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), c.signal);
   for (pid_t k : kids) EXPECT_NE(kill(k, 0), 0) << "the command " << k << " still runs";
-  EXPECT_FALSE(t.altScreen);
-  EXPECT_TRUE(t.cursorVisible);
-  EXPECT_EQ(t.mouseMode, 0);
+  expectTerminalRestored(t);
   if (!c.help) {
     EXPECT_FALSE(std::filesystem::exists(exitFolder));
   }
@@ -423,9 +427,7 @@ TEST_F(Program, EveryRefusedKeyBeepsAndABurstOfKeysIsKeptWhole) {
 TEST_F(Program, CrashIsReportedAfterTheTerminalIsRestored) {
   PtyTerminal& t = startProgram(KW_CRASH_PROGRAM, {});
   const int status = t.waitExit();
-  EXPECT_FALSE(t.altScreen);
-  EXPECT_TRUE(t.cursorVisible);
-  EXPECT_EQ(t.mouseMode, 0);
+  expectTerminalRestored(t);
   const std::size_t restored = t.output.find("\x1b[?1049l");
   ASSERT_NE(restored, std::string::npos);
 #if KW_SANITIZED
@@ -449,12 +451,7 @@ TEST_F(Program, GuideReadsEveryKeyOfABurstAndCtrlCLeavesItCleanly) {
   t.send("jjj");
   ASSERT_TRUE(t.waitForText(25, "lines 7-30 of")) << t.rowText(25);
   t.send("\x03"); // Ctrl+C
-  const int status = t.waitExit();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_FALSE(t.altScreen);
-  EXPECT_TRUE(t.cursorVisible);
-  EXPECT_EQ(t.mouseMode, 0);
+  expectCleanExit(t);
 }
 
 TEST_F(Program, GuideEndedBySigintPutsTheTerminalBack) {
@@ -463,8 +460,7 @@ TEST_F(Program, GuideEndedBySigintPutsTheTerminalBack) {
   kill(t.pid(), SIGINT);
   const int status = t.waitExit();
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_FALSE(t.altScreen);
-  EXPECT_TRUE(t.cursorVisible);
+  expectTerminalRestored(t);
 }
 
 TEST_F(Program, UnusableFlagFileEndsWithAClearMessage) {
