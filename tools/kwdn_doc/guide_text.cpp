@@ -5,7 +5,7 @@ const char* const kGuideText = R"GUIDE(
                          KidsWarden - the user's guide
                          =============================
 
-  Up/Down move a line, PgUp/PgDn or Space move a page, Home/End jump, q leaves.
+  Up/Down: a line. PgUp/PgDn, Space: a page. Home/End: the ends. q, Esc: leave.
 
 
 WHAT KIDSWARDEN DOES
