@@ -12,11 +12,10 @@
 namespace kw {
 namespace {
 
-const std::vector<int> kAddressWidths = {35, 35, 20, 10, 8};
 constexpr int kValueColumn = 34;
 
 void openAddressFile(RecordFile& file) {
-  file.open(kAddressFile, 108, kAddressWidths);
+  file.open(layout::kAddress);
   file.read(1);
 }
 

@@ -5,7 +5,7 @@
 
 namespace kw {
 
-constexpr const char* kAddressFile = "youradd.nst";
+constexpr const char* kAddressFile = layout::kAddress.file;
 // How long the "Our Address" box stays up without a key.
 constexpr std::int64_t kAddressTimeoutMs = 30000;
 

@@ -10,7 +10,7 @@ namespace kw {
 namespace {
 
 
-void openPasswordFile(RecordFile& file) { file.openPrivate(kPasswordFile, 7, {7}); }
+void openPasswordFile(RecordFile& file) { file.openPrivate(layout::kPassword); }
 
 void writeDialMethod(Ui& ui, char method) {
   printAt(ui, 9, 38, method == '2' ? "(P)ulse T-P   " : "(T)one  T-P   ");

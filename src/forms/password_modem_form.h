@@ -8,7 +8,7 @@
 
 namespace kw {
 
-constexpr const char* kPasswordFile = "AEPW.NST";
+constexpr const char* kPasswordFile = layout::kPassword.file;
 // Shown for each typed password character: a password is never shown in the clear.
 constexpr char kPasswordMask = '*';
 

@@ -10,7 +10,6 @@
 #include "forms/form_engine.h"
 #include "forms/notes_forms.h"
 #include "forms/password_modem_form.h"
-#include "forms/record_file.h"
 #include "platform/errors.h"
 #include "shell/startup.h"
 #include "ui/dialogs.h"
@@ -128,15 +127,6 @@ bool sittersScreen(Program& program, bool reEntry) {
   return false;
 }
 
-void writeWallpaperChoice(Program& program) {
-  RecordFile file;
-  file.open(kWallpaperFile, 1, {1});
-  file.setField(1, std::string(1, program.wallpaperChoice));
-  file.write(1);
-  file.read(1);
-  program.wallpaperChoice = file.buffer()[0];
-}
-
 void wallpaper(Program& program) {
   Ui& ui = program.ui;
   drawWallpaper(ui);
@@ -146,17 +136,16 @@ void wallpaper(Program& program) {
   case 2: program.wallpaperChoice = '0'; break;
   default: break; // Esc: the choice stays as it was, and is written again
   }
-  writeWallpaperChoice(program);
+  program.wallpaperChoice = writeWallpaperChoice(program.wallpaperChoice);
 }
 
 void customScreens(Program& program) {
   Ui& ui = program.ui;
-  try {
-    showCustomScreen(ui);
-  } catch (const FatalError& e) {
+  const CustomScreenResult picture = showCustomScreen(ui);
+  if (!picture.shown) {
     // No picture to show is no reason to end the program: say so and carry on.
     showMouse(ui);
-    messageBox(ui, std::string("[There is no custom screen to show:|") + e.what() +
+    messageBox(ui, "[There is no custom screen to show:|" + picture.reason +
                        "|Make one as the user's guide explains.][ &OK ]", 1);
     return;
   }
@@ -183,12 +172,7 @@ void dropToDos(Program& program) {
   hideMouse(ui);
   ui.screenRows = kScreenRows;
   closeRecordFiles(program.forms.records);
-  RecordFile file;
-  file.open(kRebootFlagFile, 1, {1});
-  file.setField(1, "5");
-  file.write(1);
-  file.read(1);
-  file.close();
+  writeRebootFlag(kRebootFlagNormal);
   ui.screen.setColour(7, 0);
   ui.screen.clear();
   throw ProgramExit{0};

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "forms/forms.h"
+#include "storage/flag_files.h"
 #include "ui/ui.h"
 
 namespace kw {
-
-constexpr const char* kRebootFlagFile = "edchk.nst";
-constexpr const char* kWallpaperFile = "walpr.nst";
 
 // Thrown to end the program in order (Quit): the terminal is restored on the way out.
 struct ProgramExit {

@@ -2,7 +2,6 @@
 #include "shell/startup.h"
 
 #include "forms/form_engine.h"
-#include "forms/record_file.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "shell/dispatcher.h"
@@ -43,23 +42,11 @@ void showEndMessage(Program& program, const std::string& headline, const std::st
 
 } // namespace
 
-void readRebootFlag(Program& program) {
-  RecordFile file;
-  file.open(kRebootFlagFile, 1, {1});
-  if (file.recordCount() == 0) {
-    file.setField(1, "5");
-    file.write(1);
-  }
-  file.read(1);
-  if (file.field(1) == "0") program.modeFlag = kModeRebootRecovery;
+void readRebootGuard(Program& program) {
+  if (readRebootFlag() == kRebootFlagSitterScreen) program.modeFlag = kModeRebootRecovery;
 }
 
-void loadWallpaperChoice(Program& program) {
-  RecordFile file;
-  file.open(kWallpaperFile, 1, {1});
-  file.read(1);
-  program.wallpaperChoice = file.buffer()[0];
-}
+void loadWallpaperChoice(Program& program) { program.wallpaperChoice = readWallpaperChoice(); }
 
 void drawStatusLine(Ui& ui) {
   ui.screenRows = kScreenRows;
@@ -77,7 +64,7 @@ void startUp(Program& program) {
   Ui& ui = program.ui;
   ui.dispatch = [&program](Ui&, const std::string& command) { dispatchCommand(program, command); };
   ui.screenSaver = [](Ui& u) { clearTheScreen(u, 0); };
-  readRebootFlag(program);
+  readRebootGuard(program);
   initMouse(ui);
   ui.screenRows = kScreenRows;
   loadColourScheme(ui);
@@ -85,12 +72,8 @@ void startUp(Program& program) {
   if (program.wallpaperChoice == '2') {
     clearTheScreen(ui, kWallpaperMode);
   } else {
-    try {
-      showCustomScreen(ui);
-    } catch (const FatalError&) {
-      // No picture yet (the first run, say): the wallpaper stands in for it.
-      drawWallpaper(ui);
-    }
+    // No picture yet (the first run, say): the wallpaper stands in for it.
+    if (!showCustomScreen(ui).shown) drawWallpaper(ui);
   }
   loadMenuTable(ui);
   program.errorHandlerInstalled = true;

@@ -11,7 +11,9 @@ extern const char* const kStatusText;
 extern const char* const kFatalMessage;
 extern const char* const kModemMessage;
 
-void readRebootFlag(Program& program);
+// Start-up steps 1 and 5: the re-boot guard (a "0" starts re-boot recovery) and the
+// wallpaper choice.
+void readRebootGuard(Program& program);
 void loadWallpaperChoice(Program& program);
 void drawStatusLine(Ui& ui);
 

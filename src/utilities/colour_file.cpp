@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "forms/record_file.h"
+#include "storage/records.h"
 
 namespace kw {
 namespace {
 
-void openColourFile(RecordFile& file) { file.open(kColourFileName, 40, {10, 10, 10, 10}); }
+void openColourFile(RecordFile& file) { file.open(layout::kColours); }
 
 void readScheme(Ui& ui, RecordFile& file) {
   file.read(1);

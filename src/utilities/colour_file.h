@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "storage/records.h"
 #include "ui/ui.h"
 
 namespace kw {
 
-constexpr const char* kColourFileName = "colors.nst";
+constexpr const char* kColourFileName = layout::kColours.file;
 
 bool isMonochromeAdapter(const Ui& ui);
 ColourScheme defaultColourScheme(bool monochrome);

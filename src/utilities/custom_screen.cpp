@@ -3,11 +3,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
-#include "platform/errors.h"
+#include "storage/file_layer.h"
 #include "ui/primitives.h"
 #include "utilities/colour_file.h"
 
@@ -17,19 +16,14 @@ namespace {
 constexpr std::size_t kImageHeader = 7;
 constexpr std::size_t kLargestImage = 64 * 1024; // the image length is a 16-bit number
 
-std::string readPicture(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) throw FatalError(std::string("cannot open \"") + name + "\": " + std::strerror(errno));
-  std::string bytes;
-  bytes.resize(kImageHeader + kLargestImage);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) throw FatalError(std::string("cannot read \"") + name + "\": " + std::strerror(errno));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+// The picture file's bytes, or nothing with the reason in `reason`.
+std::optional<std::string> readPicture(const char* name, std::string& reason) {
+  auto bytes = files::readPrefix(name, kImageHeader + kLargestImage);
+  if (!bytes) reason = std::string("cannot read \"") + name + "\": " + std::strerror(errno);
   return bytes;
 }
 
-void showColourPicture(Ui& ui) {
-  const std::string file = readPicture(kColourPictureFile);
+void showColourPicture(Ui& ui, const std::string& file) {
   if (file.size() < kImageHeader) return; // no image at all: the screen stays as it was
   const auto lo = static_cast<unsigned char>(file[5]);
   const auto hi = static_cast<unsigned char>(file[6]);
@@ -41,8 +35,7 @@ void showColourPicture(Ui& ui) {
     ui.screen.setByte(static_cast<int>(i), static_cast<std::uint8_t>(file[kImageHeader + i]));
 }
 
-void showMonochromePicture(Ui& ui) {
-  const std::string file = readPicture(kMonochromePictureFile);
+void showMonochromePicture(Ui& ui, const std::string& file) {
   ui.screen.clear();
   std::size_t at = 0;
   for (int row = 1; row <= 23 && at < file.size(); ++row) {
@@ -61,12 +54,17 @@ const char* customScreenFileName(const Ui& ui) {
   return isMonochromeAdapter(ui) ? kMonochromePictureFile : kColourPictureFile;
 }
 
-void showCustomScreen(Ui& ui) {
+CustomScreenResult showCustomScreen(Ui& ui) {
+  CustomScreenResult result;
+  const auto file = readPicture(customScreenFileName(ui), result.reason);
+  if (!file) return result;
   hideMouse(ui);
   ui.screen.locate(1, 1);
-  if (!isMonochromeAdapter(ui)) showColourPicture(ui);
-  else showMonochromePicture(ui);
+  if (!isMonochromeAdapter(ui)) showColourPicture(ui, *file);
+  else showMonochromePicture(ui, *file);
   showMouse(ui);
+  result.shown = true;
+  return result;
 }
 
 } // namespace kw

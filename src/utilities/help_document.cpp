@@ -1,15 +1,14 @@
 // Starting the help document program through the command interpreter.
 #include "utilities/help_document.h"
 
-#include <unistd.h>
-
+#include "storage/file_layer.h"
 #include "ui/primitives.h"
 
 namespace kw {
 
 std::string helpCommandLine() {
   const std::string local = std::string("./") + kHelpProgram;
-  if (access(local.c_str(), X_OK) == 0) return local;
+  if (files::isExecutable(local)) return local;
   return std::string(kHelpProgram) +
          " || { [ $? -eq 127 ] && printf '\\nPress Enter to return to the KidsWarden. ' && read reply; }";
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "forms/forms.h"
+#include "storage/records.h"
 
 namespace {
 

@@ -158,13 +158,12 @@ TEST_F(CustomScreen, EmptyMonochromeFileLeavesAClearedScreen) {
   EXPECT_EQ(platform.rowText(1), std::string(80, ' '));
 }
 
-TEST_F(CustomScreen, MissingPictureIsAFileErrorNamingTheFile) {
-  try {
-    showCustomScreen(ui);
-    FAIL() << "no error";
-  } catch (const FatalError& e) {
-    EXPECT_NE(std::string(e.what()).find("sitter.clr"), std::string::npos);
-  }
+TEST_F(CustomScreen, MissingPictureIsAResultNamingTheFile) {
+  const auto before = platform.screen().cells();
+  const CustomScreenResult r = showCustomScreen(ui);
+  EXPECT_FALSE(r.shown);
+  EXPECT_NE(r.reason.find("sitter.clr"), std::string::npos) << r.reason;
+  EXPECT_EQ(platform.screen().cells(), before);
 }
 
 } // namespace

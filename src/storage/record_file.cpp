@@ -1,15 +1,12 @@
 // Record files: positioned reads and writes of one record, synced before success is told.
-#include "forms/record_file.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "storage/record_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "platform/errors.h"
+#include "storage/file_layer.h"
 
 namespace kw {
 
@@ -57,59 +54,43 @@ void RecordFile::open(const std::string& name, std::uint16_t recordLength, std::
                       unsigned mode) {
   layOut(name, recordLength, std::move(widths));
   private_ = false;
-  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+  fd_ = files::openForRecords(name, mode, files::Access::kShared);
   if (fd_ < 0) fail("open");
 }
 
-void RecordFile::openPrivate(const std::string& name, std::uint16_t recordLength, std::vector<int> widths) {
-  layOut(name, recordLength, std::move(widths));
+void RecordFile::open(const RecordLayout& layout) {
+  open(layout.file, layout.length, std::vector<int>(layout.widths.begin(), layout.widths.end()));
+}
+
+void RecordFile::openPrivate(const RecordLayout& layout) {
+  layOut(layout.file, layout.length, std::vector<int>(layout.widths.begin(), layout.widths.end()));
   private_ = true;
-  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  fd_ = files::openForRecords(name_, 0600, files::Access::kPrivate);
   if (fd_ < 0) fail("open");
-  struct stat st{};
-  if (::fstat(fd_, &st) != 0) fail("open");
-  if (!S_ISREG(st.st_mode)) {
-    close();
-    errno = EINVAL;
-    fail("open"); // a device or a pipe of that name is no place for a password
-  }
 }
 
 void RecordFile::close() {
-  if (fd_ >= 0) ::close(fd_);
+  files::close(fd_);
   fd_ = -1;
 }
 
 void RecordFile::read(int number) {
   buffer_.assign(recordLength_, '\0');
-  const off_t at = static_cast<off_t>(number - 1) * recordLength_;
-  std::size_t done = 0;
-  while (done < recordLength_) {
-    const ssize_t n = ::pread(fd_, buffer_.data() + done, recordLength_ - done, at + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail("read");
-    if (n == 0) break; // the end of the file: the rest stays NUL
-    done += static_cast<std::size_t>(n);
-  }
+  const std::int64_t at = static_cast<std::int64_t>(number - 1) * recordLength_;
+  if (files::readAt(fd_, buffer_.data(), recordLength_, at) < 0) fail("read");
 }
 
 void RecordFile::write(int number) {
-  if (private_ && ::fchmod(fd_, 0600) != 0) fail("write");
-  const off_t at = static_cast<off_t>(number - 1) * recordLength_;
-  std::size_t done = 0;
-  while (done < recordLength_) {
-    const ssize_t n = ::pwrite(fd_, buffer_.data() + done, recordLength_ - done, at + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("write");
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd_) != 0) fail("write");
+  if (private_ && !files::makeOwnerOnly(fd_)) fail("write");
+  const std::int64_t at = static_cast<std::int64_t>(number - 1) * recordLength_;
+  // The whole record in one write, then synced: a kill leaves the old record or the new one.
+  if (!files::writeAt(fd_, buffer_.data(), recordLength_, at) || !files::sync(fd_)) fail("write");
 }
 
 std::int64_t RecordFile::length() const {
-  struct stat st{};
-  if (::fstat(fd_, &st) != 0) fail("read");
-  return static_cast<std::int64_t>(st.st_size);
+  const std::int64_t n = files::length(fd_);
+  if (n < 0) fail("read");
+  return n;
 }
 
 std::int64_t RecordFile::recordCount() const {

@@ -2,11 +2,26 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kw {
+
+// A record file's fixed layout: its name, record length and field widths.
+struct RecordLayout {
+  const char* file;
+  std::uint16_t length;
+  std::span<const int> widths;
+};
+
+// The sum of a layout's field widths, for checks at compile time.
+template <typename Widths> constexpr int totalWidth(const Widths& widths) {
+  int sum = 0;
+  for (int w : widths) sum += w;
+  return sum;
+}
 
 // A field's text without its trailing blanks (NUL bytes of a never-written field stay).
 std::string withoutTrailingBlanks(std::string_view text);
@@ -24,9 +39,10 @@ public:
   // fields over the buffer. `mode` is the permission of a new file.
   void open(const std::string& name, std::uint16_t recordLength, std::vector<int> widths,
             unsigned mode = 0644);
+  void open(const RecordLayout& layout);
   // Opens a file that holds a secret: never through a symbolic link, and made readable by
   // its owner only whenever it is written.
-  void openPrivate(const std::string& name, std::uint16_t recordLength, std::vector<int> widths);
+  void openPrivate(const RecordLayout& layout);
   void close();
   bool isOpen() const { return fd_ >= 0; }
 

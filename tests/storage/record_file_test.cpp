@@ -1,7 +1,7 @@
 // Record files: padding, cutting, NUL bytes past the end, rounding of the record count.
-#include "forms/record_file.h"
+#include "storage/record_file.h"
 
-#include "forms/forms.h"
+#include "storage/records.h"
 
 #include <gtest/gtest.h>
 

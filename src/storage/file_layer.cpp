@@ -1,0 +1,80 @@
+// POSIX files for the storage library.
+#include "storage/file_layer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kw::files {
+
+int openForRecords(const std::string& name, unsigned mode, Access access) {
+  int flags = O_RDWR | O_CREAT | O_CLOEXEC;
+  if (access == Access::kPrivate) flags |= O_NOFOLLOW;
+  const int fd = ::open(name.c_str(), flags, access == Access::kPrivate ? 0600 : mode);
+  if (fd < 0 || access != Access::kPrivate) return fd;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL; // a device or a pipe of that name is no place for a secret
+    return -1;
+  }
+  return fd;
+}
+
+void close(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+
+long readAt(int fd, char* data, std::size_t size, std::int64_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break; // the end of the file
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<long>(done);
+}
+
+bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool sync(int fd) { return ::fsync(fd) == 0; }
+
+bool makeOwnerOnly(int fd) { return ::fchmod(fd, 0600) == 0; }
+
+std::int64_t length(int fd) {
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+std::optional<std::string> readPrefix(const std::string& name, std::size_t limit) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes(limit, '\0');
+  const long n = readAt(fd, bytes.data(), limit, 0);
+  const int saved = errno;
+  ::close(fd);
+  if (n < 0) {
+    errno = saved;
+    return std::nullopt;
+  }
+  bytes.resize(static_cast<std::size_t>(n));
+  return bytes;
+}
+
+bool isExecutable(const std::string& name) { return ::access(name.c_str(), X_OK) == 0; }
+
+} // namespace kw::files

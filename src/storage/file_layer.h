@@ -1,0 +1,36 @@
+// The one small layer through which the program's data files reach the operating system:
+// opening, positioned reads and writes, syncing, lengths, and reading a whole small file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kw::files {
+
+enum class Access {
+  kShared, // a data file: created with the given mode
+  kPrivate // a secret: never through a symbolic link, a regular file only
+};
+
+// Opens `name` for reading and writing, creating it when missing; -1 with errno set on failure.
+int openForRecords(const std::string& name, unsigned mode, Access access);
+void close(int fd);
+// Reads up to `size` bytes at `offset`; the bytes read (fewer at the end of the file), or -1.
+long readAt(int fd, char* data, std::size_t size, std::int64_t offset);
+// Writes all `size` bytes at `offset`; false (errno set) when that failed.
+bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset);
+// Makes what was written durable; false (errno set) when the disk did not take it.
+bool sync(int fd);
+// Makes the file readable and writable by its owner only.
+bool makeOwnerOnly(int fd);
+// The file's length in bytes, or -1.
+std::int64_t length(int fd);
+
+// Up to `limit` bytes from the start of a file; nothing (errno set) when it cannot be read.
+std::optional<std::string> readPrefix(const std::string& name, std::size_t limit);
+// Whether `name` is a file this user may run.
+bool isExecutable(const std::string& name);
+
+} // namespace kw::files
