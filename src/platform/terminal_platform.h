@@ -3,19 +3,22 @@
 #pragma once
 
 #include <deque>
-#include <memory>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/input_decoder.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
 #include "platform/speaker.h"
+#include "platform/terminal_session.h"
 
 namespace kw {
 
 class TerminalPlatform final : public Platform {
 public:
-  // Takes over the terminal on these descriptors; throws when they are not a terminal.
+  // Takes over the terminal on these descriptors; throws FatalError when they are not a
+  // terminal or the terminal cannot be set up.
   TerminalPlatform(int inputFd, int outputFd);
   ~TerminalPlatform() override;
   TerminalPlatform(const TerminalPlatform&) = delete;
@@ -31,15 +34,28 @@ public:
   void runCommand(const std::string& command) override;
   void shutdown() override;
 
+  // A descriptor the one wait watches besides the terminal and the signals (the serial
+  // line while a call is up), with what to do when it is ready; `ready` answers whether
+  // the wait ends, as it does for new input. Returns the source's number for removal.
+  int addWaitSource(int fd, std::function<bool()> ready);
+  void removeWaitSource(int id);
+
 private:
   // Decoded events kept at most before the terminal is read again.
   static constexpr std::size_t kReadAheadEvents = 64;
 
-  void enter();
-  void leave();
-  void handOver();
-  // Reads what the terminal sent and the signals that arrived; true when any came.
+  struct WaitSource {
+    int id;
+    int fd;
+    std::function<bool()> ready;
+  };
+
+  // --- the input pump (input_pump.cpp) ---
+  // Blocks in one poll() over the signal pipe, the terminal and the wait sources for at
+  // most `timeoutMs`; reads what came. True when the wait should end: input was decoded or
+  // a source asked for it.
   bool readInput(int timeoutMs);
+  void readTerminal();
   // Hands decoded events to the keyboard and mouse driver in order; a change of the mouse
   // buttons is handed over alone, so that a program that polls sees every press, drag and
   // release even when several reports arrive together. A key that finds the buffer full
@@ -49,17 +65,15 @@ private:
   bool droppedWhileTooSmall(const InputEvent& event) const;
   void dropUnreadKeys();
   void handleSignals();
+
+  // --- the screen (terminal_platform.cpp) ---
   // Writes the changed cells, at most one frame every 16 ms; true when a frame is still due.
   bool present(bool force = false);
   void flushBells();
   void checkSize();
   void showTooSmall();
-  void writeAll(const std::string& bytes);
 
-  int in_;
-  int out_;
-  bool entered_ = false;
-  bool kittyPushed_ = false;
+  TerminalSession session_;
   bool monochrome_ = false;
   bool tooSmall_ = false;
   bool smallShown_ = false;
@@ -70,6 +84,8 @@ private:
   Renderer renderer_;
   InputDecoder decoder_;
   std::deque<InputEvent> pending_;
+  std::vector<WaitSource> sources_;
+  int nextSourceId_ = 1;
   Speaker speaker_;
 };
 

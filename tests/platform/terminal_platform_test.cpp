@@ -133,5 +133,36 @@ TEST_F(TerminalBackend, CharacterThePcCannotTypeBeeps) {
   EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 1);
 }
 
+TEST_F(TerminalBackend, AWaitSourceEndsTheWaitWhenItsHandlerSaysSo) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  int calls = 0;
+  bool endsWait = true;
+  const int id = platform_->addWaitSource(fds[0], [&] {
+    char c;
+    [[maybe_unused]] ssize_t n = read(fds[0], &c, 1);
+    ++calls;
+    return endsWait;
+  });
+  ASSERT_EQ(write(fds[1], "x", 1), 1);
+  const auto t0 = platform_->monotonicMs();
+  platform_->wait(5000, Platform::WakeOn::kNewInput);
+  EXPECT_LT(platform_->monotonicMs() - t0, 1000);
+  EXPECT_EQ(calls, 1);
+  // A handler that only takes its data in leaves the wait to its deadline.
+  endsWait = false;
+  ASSERT_EQ(write(fds[1], "y", 1), 1);
+  const auto t1 = platform_->monotonicMs();
+  platform_->wait(150, Platform::WakeOn::kNewInput);
+  EXPECT_GE(platform_->monotonicMs() - t1, 150);
+  EXPECT_EQ(calls, 2);
+  platform_->removeWaitSource(id);
+  ASSERT_EQ(write(fds[1], "z", 1), 1);
+  platform_->wait(50, Platform::WakeOn::kNewInput);
+  EXPECT_EQ(calls, 2);
+  close(fds[0]);
+  close(fds[1]);
+}
+
 } // namespace
 } // namespace kw

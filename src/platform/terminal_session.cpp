@@ -1,0 +1,313 @@
+// The terminal session and its signal handlers. What a handler needs is kept in one static
+// record it can reach without allocating, and every call it makes is async-signal-safe.
+#include "platform/terminal_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "platform/errors.h"
+
+namespace kw {
+namespace {
+
+// A terminal mode the program sets, and what undoes it.
+struct ModeChange {
+  std::string_view set;
+  std::string_view undo;
+};
+// The alternate screen comes first and is left last. Mouse: clicks (1000), drags (1002)
+// and plain movement (1003), so that the pointer drawn on the screen follows the mouse;
+// reports in the SGR form (1006).
+constexpr ModeChange kModes[] = {
+    {"\x1b[?1049h", "\x1b[?1049l"}, // alternate screen
+    {"\x1b[?25l", "\x1b[?25h"},     // cursor hidden
+    {"\x1b[?7l", "\x1b[?7h"},       // no wrap at the right edge
+    {"\x1b[?1000h", "\x1b[?1000l"}, // mouse clicks
+    {"\x1b[?1002h", "\x1b[?1002l"}, // mouse drags
+    {"\x1b[?1003h", "\x1b[?1003l"}, // mouse movement
+    {"\x1b[?1006h", "\x1b[?1006l"}, // SGR mouse reports
+};
+constexpr std::string_view kColoursReset = "\x1b[0m";
+// Kitty keyboard flags: 2 report key releases (Alt alone), 4 the shifted key, 8 all keys.
+constexpr std::string_view kKeyboardProtocol[2] = {"\x1b[>14u", "\x1b[<u"};
+
+// Signals that end the program (the terminal is put back first, then the signal goes on to
+// whoever handled it before), and stop, continue and resize.
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kOtherSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGPIPE};
+
+struct SignalState {
+  int in = -1;
+  int out = -1;
+  int pipeWrite = -1;
+  int pipeRead = -1;
+  bool active = false;     // the program has the terminal: raw mode, alternate screen
+  bool handedOver = false; // a command runs on the alternate screen in cooked mode
+  bool protocol = false;   // the keyboard protocol is on
+  termios saved{};
+  char leave[256] = {};
+  std::size_t leaveLength = 0;
+  pid_t command = 0;
+  char exitScript[128] = {};
+  char exitFolder[128] = {};
+  bool installed = false;
+  struct sigaction previous[NSIG] = {};
+};
+SignalState gState;
+
+void writeRaw(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void writeRaw(int fd, std::string_view s) { writeRaw(fd, s.data(), s.size()); }
+
+// Every mode undone in reverse order; colours reset before the normal screen comes back.
+std::string leaveSequence() {
+  std::string out;
+  for (std::size_t i = std::size(kModes); i-- > 1;) out += kModes[i].undo;
+  out += kColoursReset;
+  out += kModes[0].undo;
+  return out;
+}
+
+void takeForegroundOf(int fd) {
+  // A background group that sets the foreground is sent SIGTTOU, which would stop the
+  // program: it is blocked meanwhile.
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  tcsetpgrp(fd, getpgrp());
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Ends a command that still runs (hung up, then killed if it does not go within a second),
+// takes the terminal back and removes the EXIT command.
+void endCommandFromSignal() {
+  const pid_t command = gState.command;
+  if (command > 0) {
+    gState.command = 0;
+    kill(-command, SIGHUP);
+    kill(-command, SIGCONT);
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+      gone = waitpid(command, nullptr, WNOHANG) != 0;
+      if (!gone) {
+        const timespec tenMs{0, 10000000};
+        nanosleep(&tenMs, nullptr);
+      }
+    }
+    if (!gone) kill(-command, SIGKILL);
+    takeForegroundOf(gState.in);
+  }
+  if (gState.exitScript[0]) unlink(gState.exitScript);
+  if (gState.exitFolder[0]) rmdir(gState.exitFolder);
+  gState.exitScript[0] = gState.exitFolder[0] = '\0';
+}
+
+void restoreTerminalFromSignal() {
+  if (!gState.active && !gState.handedOver) return;
+  if (gState.protocol && gState.active) writeRaw(gState.out, kKeyboardProtocol[1]);
+  writeRaw(gState.out, gState.leave, gState.leaveLength);
+  tcsetattr(gState.in, TCSANOW, &gState.saved);
+  gState.active = gState.handedOver = false;
+}
+
+void notify(char c) {
+  if (gState.pipeWrite >= 0) {
+    const int saved = errno;
+    [[maybe_unused]] ssize_t n = ::write(gState.pipeWrite, &c, 1);
+    errno = saved;
+  }
+}
+
+// Puts back the handler that was there before ours (the default where it was ignored: the
+// program must still end).
+void restorePreviousHandler(int sig) {
+  struct sigaction previous = gState.previous[sig];
+  if (previous.sa_handler == SIG_IGN && !(previous.sa_flags & SA_SIGINFO)) previous.sa_handler = SIG_DFL;
+  sigaction(sig, &previous, nullptr);
+}
+
+void onFatalSignal(int sig, siginfo_t* info, void*) {
+  endCommandFromSignal();
+  restoreTerminalFromSignal();
+  restorePreviousHandler(sig);
+  // A fault of the program's own happens again when the handler returns, now reported by
+  // the previous handler (a sanitizer's, say) with its real address; any other signal is
+  // raised again, and is delivered once this handler returns.
+  const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) && info &&
+                     info->si_code > 0;
+  if (!fault) raise(sig);
+}
+
+void onStop(int) {
+  const int saved = errno;
+  restoreTerminalFromSignal();
+  kill(getpid(), SIGSTOP);
+  notify('C'); // continued: the program takes the terminal back and redraws
+  errno = saved;
+}
+
+void onWinch(int) { notify('W'); }
+void onCont(int) { notify('C'); }
+
+void installHandlers() {
+  const bool first = !gState.installed;
+  gState.installed = true;
+  struct sigaction fatal{};
+  sigemptyset(&fatal.sa_mask);
+  fatal.sa_flags = SA_SIGINFO;
+  fatal.sa_sigaction = onFatalSignal;
+  for (int sig : kFatalSignals) sigaction(sig, &fatal, first ? &gState.previous[sig] : nullptr);
+  struct sigaction other{};
+  sigemptyset(&other.sa_mask);
+  other.sa_flags = SA_RESTART;
+  for (int sig : kOtherSignals) {
+    other.sa_handler = sig == SIGWINCH ? onWinch : sig == SIGCONT ? onCont : sig == SIGTSTP ? onStop : SIG_IGN;
+    sigaction(sig, &other, first ? &gState.previous[sig] : nullptr);
+  }
+}
+
+[[noreturn]] void failTerminal(const char* what) {
+  throw FatalError(std::string(what) + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+TerminalSession::TerminalSession(int inputFd, int outputFd) : in_(inputFd), out_(outputFd) {
+  if (!isatty(in_) || !isatty(out_)) throw FatalError("KidsWarden must be started in a terminal.");
+  if (tcgetattr(in_, &gState.saved) != 0) failTerminal("cannot read the terminal settings");
+  int fds[2];
+  if (pipe(fds) != 0) failTerminal("cannot create a pipe");
+  for (int fd : fds) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  gState.pipeRead = fds[0];
+  gState.pipeWrite = fds[1];
+  gState.in = in_;
+  gState.out = out_;
+  gState.protocol = false;
+  const std::string leave = leaveSequence();
+  static_assert(sizeof gState.leave > 100);
+  std::memcpy(gState.leave, leave.data(), leave.size());
+  gState.leaveLength = leave.size();
+  installHandlers();
+}
+
+TerminalSession::~TerminalSession() {
+  leave();
+  uninstallHandlers();
+  close(gState.pipeRead);
+  close(gState.pipeWrite);
+  gState.pipeRead = gState.pipeWrite = -1;
+}
+
+void TerminalSession::write(const std::string& bytes) const { writeRaw(out_, bytes); }
+
+void TerminalSession::enter() {
+  termios raw = gState.saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // TCSANOW: what was typed before (or while a command ran) stays to be read, not flushed.
+  if (tcsetattr(in_, TCSANOW, &raw) != 0) failTerminal("cannot put the terminal in raw mode");
+  std::string out;
+  for (const ModeChange& m : kModes) out += m.set;
+  if (gState.protocol) out += kKeyboardProtocol[0];
+  write(out);
+  gState.handedOver = false;
+  gState.active = true;
+}
+
+void TerminalSession::leave() {
+  if (!gState.active && !gState.handedOver) return;
+  const bool active = gState.active;
+  gState.active = gState.handedOver = false;
+  if (active && gState.protocol) writeRaw(out_, kKeyboardProtocol[1]);
+  writeRaw(out_, gState.leave, gState.leaveLength);
+  tcsetattr(in_, TCSANOW, &gState.saved); // leaving: nothing more can be done if this fails
+}
+
+void TerminalSession::handOver(const std::string& colours, int row, int column) {
+  std::string out;
+  if (gState.protocol) out += kKeyboardProtocol[1];
+  for (std::size_t i = std::size(kModes); i-- > 1;) out += kModes[i].undo;
+  out += colours;
+  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+  write(out);
+  gState.handedOver = true;
+  gState.active = false;
+  if (tcsetattr(in_, TCSANOW, &gState.saved) != 0) failTerminal("cannot give the terminal to the shell");
+}
+
+void TerminalSession::enableKeyboardProtocol() {
+  if (gState.protocol) return;
+  gState.protocol = true;
+  if (gState.active) writeRaw(out_, kKeyboardProtocol[0]);
+}
+
+void TerminalSession::uninstallHandlers() {
+  if (!gState.installed) return;
+  for (int sig : kFatalSignals) sigaction(sig, &gState.previous[sig], nullptr);
+  for (int sig : kOtherSignals) sigaction(sig, &gState.previous[sig], nullptr);
+  gState.installed = false;
+}
+
+int TerminalSession::signalPipe() const { return gState.pipeRead; }
+
+TerminalSession::Signals TerminalSession::takeSignals() {
+  Signals s;
+  char buf[32];
+  ssize_t n;
+  while ((n = read(gState.pipeRead, buf, sizeof buf)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] == 'W') s.resized = true;
+      if (buf[i] == 'C') s.continued = true;
+    }
+  }
+  return s;
+}
+
+void TerminalSession::setCommand(pid_t group, const std::string& exitScript, const std::string& exitFolder) {
+  std::snprintf(gState.exitFolder, sizeof gState.exitFolder, "%s", exitFolder.c_str());
+  std::snprintf(gState.exitScript, sizeof gState.exitScript, "%s", exitScript.c_str());
+  gState.command = group;
+}
+
+void TerminalSession::clearCommand() {
+  gState.command = 0;
+  gState.exitScript[0] = gState.exitFolder[0] = '\0';
+}
+
+void TerminalSession::takeForeground() { takeForegroundOf(in_); }
+
+void TerminalSession::endAsHangUp() {
+  restoreTerminalFromSignal();
+  uninstallHandlers();
+  signal(SIGHUP, SIG_DFL);
+  raise(SIGHUP);
+  std::_Exit(1);
+}
+
+} // namespace kw
