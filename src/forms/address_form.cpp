@@ -77,9 +77,7 @@ void runAddressForm(Forms& forms) {
   for (int k = 0; k < 5; ++k) printAt(ui, 7 + k, 17, kLabels[k] + withoutTrailingBlanks(file.field(k + 1)));
   drawHelpBox(ui, 19);
   drawFormKeyHelp(ui);
-  selectNormalColours(ui);
-  printAt(ui, 25, 1, std::string(80, ' '));
-  printAt(ui, 25, 1, "Enter your address in case the sitter has to give it out");
+  ui.status.showPrompt(ui, "Enter your address in case the sitter has to give it out");
   selectFormColours(ui);
   leftButtonPresses(ui);
   KeyWord key;

@@ -67,8 +67,7 @@ void drawAlarmTimesForm(Forms& forms) {
   for (const Label& l : kLabels) printAt(ui, l.row, 18, l.text);
   selectNormalColours(ui);
   for (int n = 1; n <= 4; ++n) printAt(ui, 10, 24 + 8 * n, std::to_string(n));
-  printAt(ui, 25, 1, std::string(80, ' '));
-  printAt(ui, 25, 1, std::string(kAlarms.prompt));
+  ui.status.showPrompt(ui, kAlarms.prompt);
   selectFormColours(ui);
 }
 

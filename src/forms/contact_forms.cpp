@@ -164,7 +164,7 @@ void showWhereabouts(Forms& forms, bool displayOnly) {
     selectFormColours(ui);
     return;
   }
-  printAt(ui, 25, 1, std::string(kWhereabouts.prompt));
+  ui.status.showPrompt(ui, kWhereabouts.prompt, false);
   formCommandLoop(forms, kWhereabouts, true);
 }
 

@@ -167,9 +167,7 @@ void formCommandLoop(Forms& forms, const FormScreen& form, bool fromPrompt) {
     selectFormColours(ui);
     drawHelpBox(ui, 19);
     drawFormKeyHelp(ui);
-    selectNormalColours(ui);
-    if (form.clearPromptRow) printAt(ui, 25, 1, std::string(80, ' '));
-    printAt(ui, 25, 1, std::string(form.prompt));
+    ui.status.showPrompt(ui, form.prompt, form.clearPromptRow);
   }
   selectFormColours(ui);
   leftButtonPresses(ui);

@@ -93,10 +93,8 @@ void runDescriptionsForm(Forms& forms) {
   selectFormColours(ui);
   drawHelpBox(ui, 19);
   drawFormKeyHelp(ui);
-  selectNormalColours(ui);
   int page = 1;
-  printAt(ui, 25, 1, std::string(80, ' '));
-  printAt(ui, 25, 1, std::string(kDescriptions.prompt));
+  ui.status.showPrompt(ui, kDescriptions.prompt);
   selectFormColours(ui);
   leftButtonPresses(ui);
   KeyWord key;

@@ -111,9 +111,7 @@ void drawPasswordModemForm(Forms& forms) {
   printAt(ui, 20, 12, "Enter the password to return to the Configuration Menu");
   printAt(ui, 21, 12, "once you have gone to the KidsWardens Screen.");
   printAt(ui, 23, 12, "Press <P> for password, <M> for Modem, <Esc>=Exit & Save");
-  selectNormalColours(ui);
-  printAt(ui, 25, 1, std::string(80, ' '));
-  printAt(ui, 25, 1, "Enter password to return from Sitter Screen and view Activity log");
+  ui.status.showPrompt(ui, "Enter password to return from Sitter Screen and view Activity log");
   selectFormColours(ui);
 }
 

@@ -7,6 +7,7 @@
 #include "shell/dispatcher.h"
 #include "sitter/screen_saver.h"
 #include "ui/menu_bar.h"
+#include "ui/wait_event.h"
 #include "ui/primitives.h"
 #include "utilities/colour_file.h"
 #include "utilities/custom_screen.h"
@@ -54,9 +55,7 @@ void drawStatusLine(Ui& ui) {
   selectNormalColours(ui);
   hideMouse(ui);
   drawTitleLine(ui, false);
-  selectNormalColours(ui);
-  printAt(ui, 25, 1, std::string(kStatusText) + std::string(40, ' '));
-  ui.clockShown.clear(); // the blanks covered part of the clock: show it again at once
+  ui.status.showStatus(ui, kStatusText);
   showMouse(ui);
 }
 
@@ -79,7 +78,7 @@ void startUp(Program& program) {
   program.errorHandlerInstalled = true;
   drawStatusLine(ui);
   selectNormalColours(ui);
-  printAt(ui, 25, 60, std::string(21, ' '));
+  ui.status.blankFrom(ui, 60);
   ui.screen.locate(25, 1);
   ui.screen.setCursorVisible(false);
   hideMouse(ui);

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "ui/menu_bar.h"
+#include "ui/wait_event.h"
 #include "ui/primitives.h"
 
 namespace kw {

@@ -1,4 +1,4 @@
-// Menu definitions, the menu table, the title line and waitEvent.
+// The menu table, the title line and the menu loop.
 #include "ui/menu_bar.h"
 
 #include <algorithm>
@@ -7,56 +7,15 @@
 #include <iterator>
 
 #include "platform/cp437.h"
+#include "ui/menu_texts.h"
 #include "ui/primitives.h"
+#include "ui/wait_event.h"
 
 namespace kw {
 
 const std::string_view kProgramTitle = "KidsWarden  -  the baby-sitter's guide";
 
 namespace {
-
-// The definitions: title, title help, then each entry and its help (a separator has none),
-// an empty item ending a menu; an empty title ends the table. Titles end with the no-break
-// blank, character 255.
-const std::vector<std::string_view>& definitions() {
-  static const std::vector<std::string_view> items = {
-      "&Main Menu\u00A0", "Configuration MENU",
-      "&Work and School numbers", "Enter your work & childrens school number",
-      "W&here you will be tonight", "Enter where you will be going tonight",
-      "&Secondary numbers to call", "Enter friends number & address",
-      "&Emergency numbers", "Enter all emergency numbers",
-      "&Alarms", "Enter times for the alarms to go off",
-      "Spe&cial Misc", "Allergies, Activities, Recipe",
-      "&Password and Modem settings", "Enter your Password & Modem settings",
-      "&Info on Sitters", "Enter, call, or Read information on your sitters",
-      "&Misc Info", "Anything that does not fit anywhere else",
-      "Childrens &Descriptions", "Enter the descriptions of your children",
-      "&Your Address", "Enter your address for the sitter",
-      "-",
-      "&Go to Sitters Screen", "This is the one the <Sitter> views",
-      "",
-      "&Help-Utilities\u00A0", "Sitter Utilities",
-      "&Help", "Help with setting up the configuration Menu",
-      "-",
-      "&Select Colors", "Select screen colors",
-      "-",
-      "&Calendar", "View current Calendar",
-      "-",
-      "&Wallpaper", "Background Wallpaper",
-      "-",
-      "Cus&tom Screens", "Enter your own custom screen here, see doc's",
-      "-",
-      "&Drop to DOS", "Drop to DOS, perform a task, then type EXIT to return",
-      "",
-      "&Quit\u00A0", "Return to DOS",
-      "&Quit the KidsWarden", "Leave the KidsWarden and return to DOS",
-      "-",
-      "&Return to the KidsWarden", "Return to the KidsWarden",
-      "",
-      "",
-  };
-  return items;
-}
 
 // Removes the "&" of an item; its following character is the shortcut.
 std::string takeShortcut(std::string_view item, char& shortcut) {
@@ -94,7 +53,7 @@ int titleUnder(const MenuTable& menus, int column) {
 
 void loadMenuTable(Ui& ui) {
   MenuTable table;
-  const auto& items = definitions();
+  const auto items = menuDefinitions();
   std::size_t i = 0;
   while (i < items.size() && !items[i].empty() && static_cast<int>(table.size()) < kMaxMenus) {
     Menu menu;
@@ -161,24 +120,9 @@ std::string trimFixed(std::string_view text) {
   return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
-std::string clockText(const DateTime& t) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "Time %02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
-  return buf;
-}
-
 namespace {
 
 constexpr std::uint8_t kSeparatorChar = 196;
-constexpr int kHelpEndColumn = 67; // help texts stop here: the clock follows
-
-// Help text on row 25 from column 1, blank-padded to column 67.
-void writeHelp(Ui& ui, const std::string& help) {
-  selectNormalColours(ui);
-  std::string text = help.substr(0, kHelpEndColumn);
-  text.resize(kHelpEndColumn, ' ');
-  printAt(ui, 25, 1, text);
-}
 
 bool sameMouse(const MouseState& a, const MouseState& b) {
   return a.column == b.column && a.row == b.row && a.buttons == b.buttons;
@@ -247,7 +191,7 @@ void MenuLoop::redraw() {
     restoreScreen(ui_);
     selectFormColours(ui_);
     printAt(ui_, 1, column, current().title + " ");
-    writeHelp(ui_, current().titleHelp);
+    ui_.status.showHelp(ui_, current().titleHelp);
   }
   if (isOpen_) {
     if (menu_ != drawnMenu_) {
@@ -274,7 +218,7 @@ void MenuLoop::redraw() {
         }
       }
     }
-    writeHelp(ui_, entry_ == 0 ? current().titleHelp : current().entries[static_cast<std::size_t>(entry_ - 1)].help);
+    ui_.status.showHelp(ui_, entry_ == 0 ? current().titleHelp : current().entries[static_cast<std::size_t>(entry_ - 1)].help);
   }
   showMouse(ui_);
   lastMenu_ = menu_;
@@ -466,69 +410,6 @@ void altMenuKey(Ui& ui) {
     ui.platform.bell();
   }
   drawTitleLine(ui, false);
-}
-
-void waitEvent(Ui& ui, int mode) {
-  ui.pendingShortcut = ' ';
-  ui.pendingCommand.assign(20, ' ');
-  ui.idleCount = 0;
-  const bool showsClock = mode == kMainLoop || mode == kPollOnce;
-  for (;;) {
-    const DateTime now = ui.platform.now();
-    if (showsClock) {
-      const std::string text = clockText(now);
-      if (text != ui.clockShown) {
-        ui.screen.locate(kClockRow, kClockColumn);
-        ui.screen.setCursorVisible(false);
-        selectNormalColours(ui);
-        hideMouse(ui);
-        ui.screen.print(text);
-        if (ui.idleCount >= kIdleUpdatesBeforePause) {
-          ui.idleCount = 0;
-          if (ui.screenSaver) ui.screenSaver(ui);
-        }
-        ++ui.idleCount;
-        showMouse(ui);
-        ui.clockShown = text;
-      }
-    }
-    pollInput(ui);
-    const bool canOpenMenu = !ui.menuBusy && (mode == kMainLoop || mode == kPollOnce);
-    const bool leftOnRowOne = (ui.input.mouse.buttons & 1) && ui.input.mouse.row == 1;
-    if (canOpenMenu && (shiftState(ui, 15) == kShiftAlt || ui.input.scan == scan::kF10 || leftOnRowOne)) {
-      ui.menuBusy = true;
-      if (ui.input.scan == scan::kF10) {
-        int menu = 1;
-        bool open = true;
-        runMenuBar(ui, menu, open);
-      } else if (leftOnRowOne) {
-        int menu = std::max(1, titleUnder(ui.menus, ui.input.mouse.column));
-        bool open = true;
-        runMenuBar(ui, menu, open);
-      } else {
-        altMenuKey(ui);
-      }
-      if (!trimFixed(ui.pendingCommand).empty()) {
-        if (ui.dispatch) ui.dispatch(ui, trimFixed(ui.pendingCommand));
-      } else if (ui.pendingShortcut != ' ') {
-        if (ui.dispatch) ui.dispatch(ui, std::string("?") + ui.pendingShortcut);
-      }
-      ui.menuBusy = false;
-      waitWhileAltHeld(ui);
-      ui.idleCount = 0; // the idle pause counts from the last key, button or command
-    }
-    const bool commandChosen = !trimFixed(ui.pendingCommand).empty();
-    const MouseState& m = ui.input.mouse;
-    const bool heldAsBefore = ui.heldReported && m.buttons == ui.heldSeen.buttons &&
-                              m.column == ui.heldSeen.column && m.row == ui.heldSeen.row;
-    ui.heldReported = m.buttons != 0;
-    ui.heldSeen = m;
-    const bool news = !ui.input.key.empty() || ui.input.scan != 0 || (m.buttons != 0 && !heldAsBefore);
-    if (news || mode == kPollOnce || ui.pendingShortcut == '?' || commandChosen) return;
-    // Nothing yet: sleep until just past the clock's next second, or for input.
-    const std::int64_t timeout = showsClock ? 1001 - ui.platform.now().millisecond : 60000;
-    ui.platform.wait(timeout);
-  }
 }
 
 } // namespace kw

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "ui/menu_table.h"
+#include "ui/status_line.h"
 
 namespace kw {
 
@@ -48,8 +49,9 @@ struct Ui {
   std::string pendingCommand = std::string(20, ' ');
   char pendingShortcut = ' ';
 
-  // waitEvent's clock and idle count, kept from one call to the next.
-  std::string clockShown;
+  // Row 25 and its clock.
+  StatusLine status;
+  // waitEvent's idle count, kept from one call to the next.
   int idleCount = 0;
   bool menuBusy = false;
   // The held button waitEvent last handed back: seen again with nothing new, it is no

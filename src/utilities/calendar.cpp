@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/menu_bar.h"
+#include "ui/wait_event.h"
 #include "ui/primitives.h"
 
 namespace kw {

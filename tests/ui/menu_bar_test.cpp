@@ -1,5 +1,6 @@
 // The menu table, the title line, Alt-key characters, shortcuts and waitEvent's clock.
 #include "ui/menu_bar.h"
+#include "ui/wait_event.h"
 
 #include <gtest/gtest.h>
 

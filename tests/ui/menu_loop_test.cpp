@@ -3,6 +3,7 @@
 
 #include "test_support.h"
 #include "ui/menu_bar.h"
+#include "ui/wait_event.h"
 #include "ui/primitives.h"
 
 namespace kw {

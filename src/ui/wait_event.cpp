@@ -1,0 +1,68 @@
+// waitEvent: the one waiting loop of the main screen and the dialogs, with the clock, the
+// idle pause and the menu bar's keys.
+#include "ui/wait_event.h"
+
+#include <algorithm>
+
+#include "ui/menu_bar.h"
+#include "ui/primitives.h"
+
+namespace kw {
+
+void waitEvent(Ui& ui, int mode) {
+  ui.pendingShortcut = ' ';
+  ui.pendingCommand.assign(20, ' ');
+  ui.idleCount = 0;
+  const bool showsClock = mode == kMainLoop || mode == kPollOnce;
+  for (;;) {
+    const DateTime now = ui.platform.now();
+    if (showsClock && ui.status.clockChanged(now)) {
+      hideMouse(ui);
+      ui.status.showClock(ui, now);
+      if (ui.idleCount >= kIdleUpdatesBeforePause) {
+        ui.idleCount = 0;
+        if (ui.screenSaver) ui.screenSaver(ui);
+      }
+      ++ui.idleCount;
+      showMouse(ui);
+    }
+    pollInput(ui);
+    const bool canOpenMenu = !ui.menuBusy && (mode == kMainLoop || mode == kPollOnce);
+    const bool leftOnRowOne = (ui.input.mouse.buttons & 1) && ui.input.mouse.row == 1;
+    if (canOpenMenu && (shiftState(ui, 15) == kShiftAlt || ui.input.scan == scan::kF10 || leftOnRowOne)) {
+      ui.menuBusy = true;
+      if (ui.input.scan == scan::kF10) {
+        int menu = 1;
+        bool open = true;
+        runMenuBar(ui, menu, open);
+      } else if (leftOnRowOne) {
+        int menu = std::max(1, titleUnder(ui.menus, ui.input.mouse.column));
+        bool open = true;
+        runMenuBar(ui, menu, open);
+      } else {
+        altMenuKey(ui);
+      }
+      if (!trimFixed(ui.pendingCommand).empty()) {
+        if (ui.dispatch) ui.dispatch(ui, trimFixed(ui.pendingCommand));
+      } else if (ui.pendingShortcut != ' ') {
+        if (ui.dispatch) ui.dispatch(ui, std::string("?") + ui.pendingShortcut);
+      }
+      ui.menuBusy = false;
+      waitWhileAltHeld(ui);
+      ui.idleCount = 0; // the idle pause counts from the last key, button or command
+    }
+    const bool commandChosen = !trimFixed(ui.pendingCommand).empty();
+    const MouseState& m = ui.input.mouse;
+    const bool heldAsBefore = ui.heldReported && m.buttons == ui.heldSeen.buttons &&
+                              m.column == ui.heldSeen.column && m.row == ui.heldSeen.row;
+    ui.heldReported = m.buttons != 0;
+    ui.heldSeen = m;
+    const bool news = !ui.input.key.empty() || ui.input.scan != 0 || (m.buttons != 0 && !heldAsBefore);
+    if (news || mode == kPollOnce || ui.pendingShortcut == '?' || commandChosen) return;
+    // Nothing yet: sleep until just past the clock's next second, or for input.
+    const std::int64_t timeout = showsClock ? 1001 - ui.platform.now().millisecond : 60000;
+    ui.platform.wait(timeout);
+  }
+}
+
+} // namespace kw

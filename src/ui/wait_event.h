@@ -1,0 +1,20 @@
+// waitEvent: the one waiting loop of the main screen and the dialogs.
+#pragma once
+
+#include "ui/ui.h"
+
+namespace kw {
+
+// waitEvent modes.
+constexpr int kPollOnce = -1;
+constexpr int kMainLoop = 1;
+constexpr int kWaitOnly = 2;
+
+// Idle clock updates after which the main screen's pause runs.
+constexpr int kIdleUpdatesBeforePause = 45;
+
+// Waits for the user: shows the clock, runs the idle pause, and returns after a key, a mouse
+// button, an extended key or a dispatched command (kPollOnce: after one poll).
+void waitEvent(Ui& ui, int mode);
+
+} // namespace kw
