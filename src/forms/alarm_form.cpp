@@ -2,13 +2,12 @@
 #include "forms/alarm_form.h"
 
 #include "platform/cp437.h"
-#include "ui/menu_bar.h"
 #include "ui/primitives.h"
 
 namespace kw {
 namespace {
 
-const FormScreen kAlarms = {kScreenAlarms, kPassAlarms,
+const FormScreen kAlarms = {ScreenCode::kAlarms, kPassAlarms,
                             "Enter the time you want the Alarms to go off  -  Use computer time", true,
                             {{4, 42, 5, 1},
                              {5, 42, 5, 2},

@@ -11,7 +11,7 @@ namespace kw {
 namespace {
 
 const FormScreen kWorkSchool = {
-    kScreenWorkSchool, kPassWorkSchool, "Enter the phone numbers of your work and the kids school", true,
+    ScreenCode::kWorkSchool, kPassWorkSchool, "Enter the phone numbers of your work and the kids school", true,
     {{6, 54, 14, field::kElementarySchool}, {7, 54, 14, field::kMiddleSchool}, {8, 54, 14, field::kHighSchool},
      {9, 54, 14, field::kCollege}, {10, 54, 14, field::kWork1}, {11, 54, 14, field::kWork2}},
     "#'s Saved", 13, 54, true};
@@ -32,7 +32,7 @@ std::vector<FieldSlot> whereaboutsSlots() {
 }
 
 const FormScreen kWhereabouts = {
-    kScreenWhereabouts, kPassWhereabouts,
+    ScreenCode::kWhereabouts, kPassWhereabouts,
     "Enter the name, address and times of where you will be going tonight            ", false,
     whereaboutsSlots(), "Saved", 15, 54, false};
 
@@ -48,7 +48,7 @@ std::vector<FieldSlot> secondarySlots() {
   return slots;
 }
 
-const FormScreen kSecondary = {kScreenSecondary, kPassSecondary,
+const FormScreen kSecondary = {ScreenCode::kSecondary, kPassSecondary,
                                "Enter phone #'s of who to call in case you can't be reached", true,
                                secondarySlots(), "Saved", 15, 54, false};
 
@@ -62,7 +62,7 @@ std::vector<FieldSlot> emergencySlots() {
   return slots;
 }
 
-const FormScreen kEmergency = {kScreenEmergency, kPassEmergency, "Enter all the emergency phone numbers.", true,
+const FormScreen kEmergency = {ScreenCode::kEmergency, kPassEmergency, "Enter all the emergency phone numbers.", true,
                                emergencySlots(), "#'s Saved", 15, 54, true};
 
 // The number at the start of a text, as BASIC's VAL reads it: leading blanks skipped,
@@ -80,14 +80,10 @@ long leadingNumber(std::string_view text) {
 
 } // namespace
 
-const FormScreen& contactForm(int screenCode) {
-  switch (screenCode) {
-  case kScreenWorkSchool: return kWorkSchool;
-  case kScreenWhereabouts: return kWhereabouts;
-  case kScreenSecondary: return kSecondary;
-  default: return kEmergency;
-  }
-}
+const FormScreen& workSchoolForm() { return kWorkSchool; }
+const FormScreen& whereaboutsForm() { return kWhereabouts; }
+const FormScreen& secondaryForm() { return kSecondary; }
+const FormScreen& emergencyForm() { return kEmergency; }
 
 std::string formatHour12(std::string_view time, std::string_view field) {
   const std::string_view firstTwo = time.substr(0, 2);

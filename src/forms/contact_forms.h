@@ -9,7 +9,10 @@
 
 namespace kw {
 
-const FormScreen& contactForm(int screenCode);
+const FormScreen& workSchoolForm();
+const FormScreen& whereaboutsForm();
+const FormScreen& secondaryForm();
+const FormScreen& emergencyForm();
 
 void drawWorkSchool(Forms& forms);
 void drawWhereabouts(Forms& forms);

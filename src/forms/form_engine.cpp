@@ -1,11 +1,10 @@
 // The form frame, the field editor, the edit pass, the form command loop and runScreen.
 #include "forms/form_engine.h"
 
-#include "forms/address_form.h"
-#include "forms/alarm_form.h"
-#include "forms/contact_forms.h"
-#include "forms/notes_forms.h"
-#include "forms/password_modem_form.h"
+#include <stdexcept>
+#include <string>
+
+#include "forms/screens.h"
 #include "platform/cp437.h"
 #include "ui/primitives.h"
 
@@ -171,7 +170,7 @@ void formCommandLoop(Forms& forms, const FormScreen& form, bool fromPrompt) {
   }
   selectFormColours(ui);
   leftButtonPresses(ui);
-  RecordFile& record = formRecord(forms, form.screenCode);
+  RecordFile& record = formRecord(forms, form.screen);
   KeyWord key;
   while (nextCommandKey(ui, key)) {
     if (key.ch == 'A' || key.ch == 'a') {
@@ -185,60 +184,21 @@ void formCommandLoop(Forms& forms, const FormScreen& form, bool fromPrompt) {
   }
 }
 
-RecordFile& formRecord(Forms& forms, int screenCode) {
-  Records& r = forms.records;
-  switch (screenCode) {
-  case kScreenWorkSchool: return r.work;
-  case kScreenWhereabouts: return r.babyInfo;
-  case kScreenSecondary: return r.secondary;
-  case kScreenEmergency: return r.emergency;
-  case kScreenAlarms: return r.alarms;
-  case kScreenSpecialMisc: return r.misc;
-  case kScreenMiscInfo: return r.miscInfo;
-  default: return r.descriptions[0];
-  }
+RecordFile& formRecord(Forms& forms, ScreenCode screen) {
+  const ScreenEntry& entry = screenEntry(screen);
+  if (!entry.record) throw std::logic_error("screen " + std::to_string(static_cast<int>(screen)) + " edits no record");
+  return entry.record(forms.records);
 }
 
-void runScreen(Forms& forms, int screenCode) {
+void runScreen(Forms& forms, ScreenCode screen) {
   resetEditPasses(forms);
   if (forms.modeFlag == kModeRebootRecovery) {
     // Back after a re-boot: the preparation of the start-up was skipped.
     openRecordFiles(forms.records);
     if (forms.prepareSitterScreen) forms.prepareSitterScreen(forms);
   }
-  switch (screenCode) {
-  case kScreenPrepare:
-    closeRecordFiles(forms.records);
-    openRecordFiles(forms.records);
-    if (forms.prepareSitterScreen) forms.prepareSitterScreen(forms);
-    break;
-  case kScreenWorkSchool:
-  case kScreenSecondary:
-  case kScreenEmergency:
-    formCommandLoop(forms, contactForm(screenCode));
-    break;
-  case kScreenWhereabouts:
-    showWhereabouts(forms, false);
-    break;
-  case kScreenAlarms:
-    runAlarmTimesForm(forms);
-    break;
-  case kScreenSpecialMisc:
-  case kScreenMiscInfo:
-    formCommandLoop(forms, notesForm(screenCode));
-    break;
-  case kScreenDescriptions:
-    runDescriptionsForm(forms);
-    break;
-  case kScreenPasswordModem:
-    runPasswordModemForm(forms);
-    break;
-  case kScreenSitter:
-    if (passwordRequiredCheck(forms) && forms.sitterScreen) forms.sitterScreen(forms);
-    break;
-  default:
-    break;
-  }
+  const ScreenEntry& entry = screenEntry(screen);
+  if (entry.run) entry.run(forms, entry);
   forms.ui.screen.setCursorVisible(false); // a pass left with Esc leaves the editor's cursor on
 }
 

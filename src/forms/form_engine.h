@@ -11,11 +11,22 @@
 
 namespace kw {
 
-// Screen codes of runScreen.
-constexpr int kScreenPrepare = 0;
-constexpr int kScreenWorkSchool = 1, kScreenWhereabouts = 2, kScreenSecondary = 3, kScreenEmergency = 4,
-              kScreenAlarms = 5, kScreenSpecialMisc = 6, kScreenPasswordModem = 7, kScreenSitters = 8,
-              kScreenMiscInfo = 9, kScreenDescriptions = 10, kScreenSitter = 11;
+// Screen codes of runScreen: 0 the preparation at start-up, 1 to 10 the forms, 11 the
+// sitter's screen.
+enum class ScreenCode {
+  kPrepare = 0,
+  kWorkSchool = 1,
+  kWhereabouts = 2,
+  kSecondary = 3,
+  kEmergency = 4,
+  kAlarms = 5,
+  kSpecialMisc = 6,
+  kPasswordModem = 7,
+  kSitters = 8,
+  kMiscInfo = 9,
+  kDescriptions = 10,
+  kSitter = 11,
+};
 
 struct FieldSlot {
   int row, column, width;
@@ -23,7 +34,7 @@ struct FieldSlot {
 };
 
 struct FormScreen {
-  int screenCode;
+  ScreenCode screen;
   PassSlot pass;
   std::string_view prompt;
   bool clearPromptRow;
@@ -75,13 +86,13 @@ void resetEditPasses(Forms& forms);
 // One run through a form's slots on `record`.
 PassEnd runEditPass(Forms& forms, const FormScreen& form, RecordFile& record);
 // The record that a form edits.
-RecordFile& formRecord(Forms& forms, int screenCode);
+RecordFile& formRecord(Forms& forms, ScreenCode screen);
 // The waiting loop of a form whose drawing routine has run. `fromPrompt`: the help box and
 // the prompt are already on the screen (the where-you-will-be form).
 void formCommandLoop(Forms& forms, const FormScreen& form, bool fromPrompt = false);
 
 // The one entry into every form and the sitter's screen.
-void runScreen(Forms& forms, int screenCode);
+void runScreen(Forms& forms, ScreenCode screen);
 
 // Writes a record field at a place as stored: full width, NUL bytes as blank cells.
 void printField(Ui& ui, int row, int column, const RecordFile& file, int field);

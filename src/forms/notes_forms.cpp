@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kPageDown = 81; // PgDn's scan code, and also the code of a typed "Q"
 
-const FormScreen kDescriptions = {kScreenDescriptions, kPassDescriptions, "Enter the childrens descriptions.", true,
+const FormScreen kDescriptions = {ScreenCode::kDescriptions, kPassDescriptions, "Enter the childrens descriptions.", true,
                                   {{4, 34, 35, 1},
                                    {5, 34, 2, 2},
                                    {6, 34, 1, 3},
@@ -28,10 +28,10 @@ std::vector<FieldSlot> lineSlots(int column, int width) {
   return slots;
 }
 
-const FormScreen kSpecialMisc = {kScreenSpecialMisc, kPassSpecialMisc,
+const FormScreen kSpecialMisc = {ScreenCode::kSpecialMisc, kPassSpecialMisc,
                                  "Enter any special requirements needed for your child", true, lineSlots(31, 33),
                                  "Saved", 16, 54, false};
-const FormScreen kMiscInfo = {kScreenMiscInfo, kPassMiscInfo,
+const FormScreen kMiscInfo = {ScreenCode::kMiscInfo, kPassMiscInfo,
                               "Enter any information not already covered by the KidsWarden", true, lineSlots(12, 50),
                               "Saved", 16, 54, false};
 
@@ -39,7 +39,8 @@ constexpr int kDescriptionToneHz1 = 6457, kDescriptionToneHz2 = 647;
 
 } // namespace
 
-const FormScreen& notesForm(int screenCode) { return screenCode == kScreenSpecialMisc ? kSpecialMisc : kMiscInfo; }
+const FormScreen& specialMiscForm() { return kSpecialMisc; }
+const FormScreen& miscInfoForm() { return kMiscInfo; }
 const FormScreen& descriptionsForm() { return kDescriptions; }
 
 void drawDescriptions(Forms& forms, int child) {

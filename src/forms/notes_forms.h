@@ -5,7 +5,8 @@
 
 namespace kw {
 
-const FormScreen& notesForm(int screenCode);
+const FormScreen& specialMiscForm();
+const FormScreen& miscInfoForm();
 const FormScreen& descriptionsForm();
 
 void drawDescriptions(Forms& forms, int child);

@@ -8,6 +8,7 @@
 #include "forms/alarm_form.h"
 #include "forms/contact_forms.h"
 #include "forms/form_engine.h"
+#include "forms/screens.h"
 #include "forms/notes_forms.h"
 #include "forms/password_modem_form.h"
 #include "platform/errors.h"
@@ -37,22 +38,22 @@ enum class Command {
 struct Row {
   const char* key;
   Command command;
-  int screenCode = 0;
+  ScreenCode screen = ScreenCode::kPrepare;
 };
 
 // Compared in order with the lower-case form of the first 20 characters of the label.
 constexpr Row kCommands[] = {
-    {"work and school numb", Command::kForm, kScreenWorkSchool},
-    {"where you will be to", Command::kForm, kScreenWhereabouts},
-    {"secondary numbers to", Command::kForm, kScreenSecondary},
-    {"emergency numbers", Command::kForm, kScreenEmergency},
-    {"alarms", Command::kForm, kScreenAlarms},
-    {"special misc", Command::kForm, kScreenSpecialMisc},
-    {"password and modem s", Command::kForm, kScreenPasswordModem},
-    {"misc info", Command::kForm, kScreenMiscInfo},
-    {"childrens descriptio", Command::kForm, kScreenDescriptions},
+    {"work and school numb", Command::kForm, ScreenCode::kWorkSchool},
+    {"where you will be to", Command::kForm, ScreenCode::kWhereabouts},
+    {"secondary numbers to", Command::kForm, ScreenCode::kSecondary},
+    {"emergency numbers", Command::kForm, ScreenCode::kEmergency},
+    {"alarms", Command::kForm, ScreenCode::kAlarms},
+    {"special misc", Command::kForm, ScreenCode::kSpecialMisc},
+    {"password and modem s", Command::kForm, ScreenCode::kPasswordModem},
+    {"misc info", Command::kForm, ScreenCode::kMiscInfo},
+    {"childrens descriptio", Command::kForm, ScreenCode::kDescriptions},
     {"your address", Command::kYourAddress},
-    {"go to sitters screen", Command::kSittersScreen, kScreenSitter},
+    {"go to sitters screen", Command::kSittersScreen, ScreenCode::kSitter},
     {"help", Command::kHelp},
     {"select colors", Command::kSelectColours},
     {"calendar", Command::kCalendar},
@@ -71,23 +72,6 @@ const Row& lookUp(const std::string& command) {
   return kNoMatch;
 }
 
-// The drawing routine of a form, run before runScreen enters it.
-void drawForm(Program& program, int screenCode) {
-  Forms& forms = program.forms;
-  switch (screenCode) {
-  case kScreenWorkSchool: drawWorkSchool(forms); break;
-  case kScreenWhereabouts: drawWhereabouts(forms); break;
-  case kScreenSecondary: drawSecondaryNumbers(forms); break;
-  case kScreenEmergency: drawEmergencyNumbers(forms); break;
-  case kScreenAlarms: drawAlarmTimesForm(forms); break;
-  case kScreenSpecialMisc: drawSpecialMisc(forms); break;
-  case kScreenPasswordModem: drawPasswordModemForm(forms); break;
-  case kScreenMiscInfo: drawMiscInfo(forms); break;
-  case kScreenDescriptions: drawDescriptions(forms, 1); break;
-  default: break;
-  }
-}
-
 // Hides the mouse, saves the screen and clears the menu titles off row 1.
 void beginForm(Ui& ui) {
   hideMouse(ui);
@@ -96,10 +80,10 @@ void beginForm(Ui& ui) {
   printAt(ui, 1, 1, std::string(40, ' '));
 }
 
-void form(Program& program, int screenCode) {
+void form(Program& program, ScreenCode screen) {
   beginForm(program.ui);
-  drawForm(program, screenCode);
-  runScreen(program.forms, screenCode);
+  if (const auto draw = screenEntry(screen).draw) draw(program.forms);
+  runScreen(program.forms, screen);
   restoreScreen(program.ui);
 }
 
@@ -119,7 +103,7 @@ bool sittersScreen(Program& program, bool reEntry) {
     saveScreen(ui);
     drawHelpBox(ui, 18);
   }
-  runScreen(program.forms, kScreenSitter);
+  runScreen(program.forms, ScreenCode::kSitter);
   if (program.modeFlag == kModeModemError) return true;
   restoreScreen(ui);
   loadMenuTable(ui);
@@ -199,7 +183,7 @@ void dispatchCommand(Program& program, std::string command) {
   const Row& row = lookUp(command);
   switch (row.command) {
   case Command::kForm:
-    form(program, row.screenCode);
+    form(program, row.screen);
     break;
   case Command::kYourAddress:
     yourAddress(program);

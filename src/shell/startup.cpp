@@ -83,7 +83,7 @@ void startUp(Program& program) {
   ui.screen.setCursorVisible(false);
   hideMouse(ui);
   // Open the record files (after a re-boot the sitter's screen does this itself).
-  if (program.modeFlag != kModeRebootRecovery) runScreen(program.forms, kScreenPrepare);
+  if (program.modeFlag != kModeRebootRecovery) runScreen(program.forms, ScreenCode::kPrepare);
 }
 
 void mainLoop(Program& program) {

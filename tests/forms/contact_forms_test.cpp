@@ -39,7 +39,7 @@ TEST_F(ContactForms, WorkAndSchoolPassWritesTypedFieldsPaddedAndTheRestNul) {
   platform.key("Enter").key("Enter").key("Enter").at([&] {
     EXPECT_TRUE(test::matchesFixture(platform, "form_work_school_saved"));
   }).key("Esc");
-  EXPECT_TRUE(run([&] { formCommandLoop(forms, contactForm(kScreenWorkSchool)); }));
+  EXPECT_TRUE(run([&] { formCommandLoop(forms, workSchoolForm()); }));
   std::string expected = "555-0101      " + std::string(14, '\0') + "555-0303      " + std::string(42, '\0');
   EXPECT_EQ(readFile("work.nst"), expected);
 }
@@ -48,7 +48,7 @@ TEST_F(ContactForms, EnterOnEveryFieldStillWritesAndSaysSaved) {
   drawEmergencyNumbers(forms);
   platform.key("a");
   for (int i = 0; i < 14; ++i) platform.key("Enter");
-  EXPECT_FALSE(run([&] { formCommandLoop(forms, contactForm(kScreenEmergency)); }));
+  EXPECT_FALSE(run([&] { formCommandLoop(forms, emergencyForm()); }));
   EXPECT_EQ(readFile("emergen.nst"), std::string(188, '\0'));
   EXPECT_EQ(platform.textAt(15, 54, 9), "#'s Saved");
 }
@@ -58,13 +58,13 @@ TEST_F(ContactForms, SecondPassFirstBlanksTheSavedMessage) {
   platform.key("A");
   for (int i = 0; i < 6; ++i) platform.key("Enter");
   platform.key("A").at([&] { EXPECT_EQ(platform.textAt(13, 54, 9), std::string(9, ' ')); }).key("Esc");
-  EXPECT_TRUE(run([&] { formCommandLoop(forms, contactForm(kScreenWorkSchool)); }));
+  EXPECT_TRUE(run([&] { formCommandLoop(forms, workSchoolForm()); }));
 }
 
 TEST_F(ContactForms, EscAfterOneLetterOnTheThirdFieldSavesAndLeaves) {
   drawSecondaryNumbers(forms);
   platform.key("A").type("Ann").key("Enter").type("555").key("Enter").type("x").key("Esc");
-  EXPECT_TRUE(run([&] { formCommandLoop(forms, contactForm(kScreenSecondary)); }));
+  EXPECT_TRUE(run([&] { formCommandLoop(forms, secondaryForm()); }));
   const std::string bytes = readFile("second.nst");
   ASSERT_EQ(bytes.size(), 240u);
   EXPECT_EQ(bytes.substr(0, 22), "Ann" + std::string(19, ' '));
@@ -127,14 +127,14 @@ TEST_F(ContactForms, SecondaryMarkerShowsOnce) {
 TEST_F(ContactForms, ClickWhileWaitingLeavesAndDuringAPassOnlyAfterIt) {
   drawWorkSchool(forms);
   platform.key("A").click(5, 5).key("Enter").key("Enter").key("Enter").key("Enter").key("Enter").key("Enter");
-  EXPECT_TRUE(run([&] { formCommandLoop(forms, contactForm(kScreenWorkSchool)); }));
+  EXPECT_TRUE(run([&] { formCommandLoop(forms, workSchoolForm()); }));
   EXPECT_EQ(readFile("work.nst").size(), 84u); // the pass finished and wrote, then the click left
 }
 
 TEST_F(ContactForms, OtherKeysInTheCommandLoopAreIgnored) {
   drawWorkSchool(forms);
   platform.key("F1").key("Up").key("x").key("PgDn").key("a").key("Esc");
-  EXPECT_TRUE(run([&] { formCommandLoop(forms, contactForm(kScreenWorkSchool)); }));
+  EXPECT_TRUE(run([&] { formCommandLoop(forms, workSchoolForm()); }));
   EXPECT_EQ(platform.bells(), 0);
   EXPECT_EQ(readFile("work.nst"), "");
 }

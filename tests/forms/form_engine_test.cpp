@@ -95,7 +95,7 @@ TEST_P(BadFiles, OpenShowAndSave) {
   for (int i = 0; i < 6; ++i) platform.key("Enter");
   platform.key("Esc");
   drawWorkSchool(forms);
-  EXPECT_TRUE(run([&] { formCommandLoop(forms, contactForm(kScreenWorkSchool)); }));
+  EXPECT_TRUE(run([&] { formCommandLoop(forms, workSchoolForm()); }));
   std::string expected = GetParam().contents.substr(0, 84);
   expected.resize(84, '\0');
   EXPECT_EQ(readFile("work.nst").substr(0, 84), expected) << GetParam().name;

@@ -69,7 +69,7 @@ TEST_F(NotesForms, SpecialMiscWithEveryFieldSkippedWritesItsContents) {
   platform.key("A");
   for (int i = 0; i < 13; ++i) platform.key("Enter");
   platform.key("Esc");
-  EXPECT_TRUE(run([&] { formCommandLoop(forms, notesForm(kScreenSpecialMisc)); }));
+  EXPECT_TRUE(run([&] { formCommandLoop(forms, specialMiscForm()); }));
   const std::string bytes = readFile("misc.nst");
   ASSERT_EQ(bytes.size(), 429u);
   EXPECT_EQ(bytes.substr(0, 33), "Peanuts" + std::string(26, ' '));
@@ -80,7 +80,7 @@ TEST_F(NotesForms, SpecialMiscWithEveryFieldSkippedWritesItsContents) {
 TEST_F(NotesForms, MiscInfoLinesAreFiftyWide) {
   drawMiscInfo(forms);
   platform.key("A").type(std::string(51, 'm')).key("Esc");
-  EXPECT_TRUE(run([&] { formCommandLoop(forms, notesForm(kScreenMiscInfo)); }));
+  EXPECT_TRUE(run([&] { formCommandLoop(forms, miscInfoForm()); }));
   EXPECT_EQ(readFile("miscinfo.nst").substr(0, 50), std::string(50, 'm'));
   EXPECT_EQ(platform.bells(), 1);
 }

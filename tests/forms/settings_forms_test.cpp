@@ -191,7 +191,7 @@ TEST_F(PasswordCheck, StoredPasswordLetsTheSittersScreenStart) {
   writeFile("AEPW.NST", "abc    ");
   int started = 0;
   forms.sitterScreen = [&](Forms&) { ++started; };
-  runScreen(forms, kScreenSitter);
+  runScreen(forms, ScreenCode::kSitter);
   EXPECT_EQ(started, 1);
   EXPECT_TRUE(platform.tones().empty());
 }

@@ -1,0 +1,72 @@
+// The screens of runScreen, as one table.
+#include "forms/screens.h"
+
+#include <array>
+
+#include "forms/address_form.h"
+#include "forms/alarm_form.h"
+#include "forms/contact_forms.h"
+#include "forms/notes_forms.h"
+#include "forms/password_modem_form.h"
+
+namespace kw {
+namespace {
+
+// Screen code 0: every record file opened again and the sitter's key table built.
+void prepare(Forms& forms, const ScreenEntry&) {
+  closeRecordFiles(forms.records);
+  openRecordFiles(forms.records);
+  if (forms.prepareSitterScreen) forms.prepareSitterScreen(forms);
+}
+
+void commandLoop(Forms& forms, const ScreenEntry& entry) { formCommandLoop(forms, entry.form()); }
+void whereabouts(Forms& forms, const ScreenEntry&) { showWhereabouts(forms, false); }
+void alarms(Forms& forms, const ScreenEntry&) { runAlarmTimesForm(forms); }
+void descriptions(Forms& forms, const ScreenEntry&) { runDescriptionsForm(forms); }
+void passwordModem(Forms& forms, const ScreenEntry&) { runPasswordModemForm(forms); }
+void sitter(Forms& forms, const ScreenEntry&) {
+  if (passwordRequiredCheck(forms) && forms.sitterScreen) forms.sitterScreen(forms);
+}
+void drawFirstChild(Forms& forms) { drawDescriptions(forms, 1); }
+
+RecordFile& work(Records& r) { return r.work; }
+RecordFile& babyInfo(Records& r) { return r.babyInfo; }
+RecordFile& secondary(Records& r) { return r.secondary; }
+RecordFile& emergency(Records& r) { return r.emergency; }
+RecordFile& alarmTimes(Records& r) { return r.alarms; }
+RecordFile& misc(Records& r) { return r.misc; }
+RecordFile& miscInfo(Records& r) { return r.miscInfo; }
+RecordFile& firstChild(Records& r) { return r.descriptions[0]; }
+RecordFile& modem(Records& r) { return r.modem; }
+
+constexpr ScreenEntry kScreens[] = {
+    {ScreenCode::kPrepare, nullptr, nullptr, nullptr, prepare},
+    {ScreenCode::kWorkSchool, drawWorkSchool, work, workSchoolForm, commandLoop},
+    {ScreenCode::kWhereabouts, drawWhereabouts, babyInfo, whereaboutsForm, whereabouts},
+    {ScreenCode::kSecondary, drawSecondaryNumbers, secondary, secondaryForm, commandLoop},
+    {ScreenCode::kEmergency, drawEmergencyNumbers, emergency, emergencyForm, commandLoop},
+    {ScreenCode::kAlarms, drawAlarmTimesForm, alarmTimes, alarmsForm, alarms},
+    {ScreenCode::kSpecialMisc, drawSpecialMisc, misc, specialMiscForm, commandLoop},
+    {ScreenCode::kPasswordModem, drawPasswordModemForm, modem, nullptr, passwordModem},
+    {ScreenCode::kSitters, nullptr, nullptr, nullptr, nullptr}, // the sitter information pages
+    {ScreenCode::kMiscInfo, drawMiscInfo, miscInfo, miscInfoForm, commandLoop},
+    {ScreenCode::kDescriptions, drawFirstChild, firstChild, descriptionsForm, descriptions},
+    {ScreenCode::kSitter, nullptr, nullptr, nullptr, sitter},
+};
+
+// Each row stands at the place of its code.
+constexpr bool inOrder() {
+  for (std::size_t i = 0; i < std::size(kScreens); ++i)
+    if (static_cast<std::size_t>(kScreens[i].code) != i) return false;
+  return true;
+}
+static_assert(inOrder());
+
+} // namespace
+
+const ScreenEntry& screenEntry(ScreenCode code) {
+  const auto i = static_cast<std::size_t>(code);
+  return i < std::size(kScreens) ? kScreens[i] : kScreens[static_cast<std::size_t>(ScreenCode::kSitters)];
+}
+
+} // namespace kw
