@@ -9,6 +9,7 @@
 #include "forms/contact_forms.h"
 #include "forms/form_engine.h"
 #include "forms/screens.h"
+#include "forms/serial_errors.h"
 #include "forms/notes_forms.h"
 #include "forms/password_modem_form.h"
 #include "platform/errors.h"
@@ -103,7 +104,13 @@ bool sittersScreen(Program& program, bool reEntry) {
     saveScreen(ui);
     drawHelpBox(ui, 18);
   }
-  runScreen(program.forms, ScreenCode::kSitter);
+  try {
+    runScreen(program.forms, ScreenCode::kSitter);
+  } catch (const SerialDeviceError&) {
+    // A device error that the screen did not catch itself: reported, then the screen is
+    // entered again, as after one it reported.
+    reportSerialDeviceError(program.forms);
+  }
   if (program.modeFlag == kModeModemError) return true;
   restoreScreen(ui);
   loadMenuTable(ui);

@@ -2,6 +2,7 @@
 #include "shell/startup.h"
 
 #include "forms/form_engine.h"
+#include "forms/serial_errors.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "shell/dispatcher.h"
@@ -16,17 +17,11 @@ namespace kw {
 
 const char* const kStatusText = "Press the F10 key for the Main Menu.";
 const char* const kFatalMessage = "Enter  FILES=20  in your CONFIG.SYS file";
-const char* const kModemMessage = "Please check modem";
 
 namespace {
 
 constexpr int kErrorToneHz = 185;
 constexpr int kErrorToneTicks = 3;
-
-bool isSerialCode(int code) {
-  return code == kErrorDeviceTimeout || code == kErrorDeviceFault || code == kErrorDeviceUnavailable ||
-         code == kErrorFileAlreadyOpen;
-}
 
 // The program's last words on an error: two lines at the top of a cleared light grey on
 // black screen, kept to be said again once the terminal is restored.
@@ -88,25 +83,31 @@ void startUp(Program& program) {
 
 void mainLoop(Program& program) {
   for (;;) {
-    if (program.modeFlag == kModeRebootRecovery) dispatchCommand(program, "go to sitters screen");
-    waitEvent(program.ui, kMainLoop);
+    try {
+      if (program.modeFlag == kModeRebootRecovery) dispatchCommand(program, "go to sitters screen");
+      waitEvent(program.ui, kMainLoop);
+    } catch (const SerialDeviceError& e) {
+      // A device error that no screen caught: reported and survived; the main screen is
+      // whole again and nothing is left to re-enter.
+      handleRuntimeError(program, e.code, e.what());
+      program.modeFlag = kModeNormal;
+      program.ui.menuBusy = false;
+      restoreScreen(program.ui);
+      loadMenuTable(program.ui);
+      drawStatusLine(program.ui);
+      showMouse(program.ui);
+    }
   }
 }
 
 void handleRuntimeError(Program& program, int code, const std::string& reason) {
-  Ui& ui = program.ui;
-  TextScreen& s = ui.screen;
-  ui.platform.tone(kErrorToneHz, kErrorToneTicks);
-  s.setForeground(ui.scheme.background + kBlink);
-  if (isSerialCode(code)) {
-    printAt(ui, 20, 52, kModemMessage);
-    pauseSeconds(ui, 4);
-    program.modeFlag = kModeModemError;
-    s.setForeground(ui.scheme.background);
-    initMouse(ui);
-    hideMouse(ui);
+  if (isSerialDeviceCode(code)) {
+    reportSerialDeviceError(program.forms);
     return;
   }
+  Ui& ui = program.ui;
+  ui.platform.tone(kErrorToneHz, kErrorToneTicks);
+  ui.screen.setForeground(ui.scheme.background + kBlink);
   closeRecordFiles(program.forms.records);
   // The old message alone names a setting that cannot help here: say what really failed.
   showEndMessage(program, kFatalMessage, reason);

@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "forms/serial_errors.h"
 #include "shell/program.h"
 
 namespace kw {
 
 extern const char* const kStatusText;
 extern const char* const kFatalMessage;
-extern const char* const kModemMessage;
 
 // Start-up steps 1 and 5: the re-boot guard (a "0" starts re-boot recovery) and the
 // wallpaper choice.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/errors.h"
 #include "shell/startup.h"
 #include "test_support.h"
 #include "ui/primitives.h"
@@ -270,6 +271,35 @@ TEST_F(Dispatcher, IdlePauseCountsFromTheLastCommand) {
   platform.pause(36000).at([&] { EXPECT_EQ(platform.textAt(6, 11, 19), kPauseText); });
   platform.key("x");
   EXPECT_TRUE(run());
+}
+
+// A serial-device error that reaches the dispatcher from the sitter's screen is reported,
+// and the screen is entered again at once, without the help box.
+TEST_F(Dispatcher, SerialDeviceErrorFromTheSittersScreenReentersIt) {
+  writeFile("AEPW.NST", "pw     ");
+  int entries = 0;
+  program.forms.sitterScreen = [&](Forms&) {
+    if (++entries == 1) throw SerialDeviceError(kErrorDeviceUnavailable, "no modem");
+  };
+  platform.key("F10").key("g").at([&] {
+    EXPECT_EQ(platform.textAt(20, 52, 18), "Please check modem");
+  });
+  EXPECT_TRUE(run(10000));
+  EXPECT_EQ(entries, 2);
+  EXPECT_EQ(program.modeFlag, kModeNormal);
+  EXPECT_EQ(platform.textAt(25, 1, 36), "Press the F10 key for the Main Menu.");
+}
+
+// One that no screen catches is reported by the main loop, which goes on.
+TEST_F(Dispatcher, SerialDeviceErrorReachingTheMainLoopIsSurvived) {
+  program.ui.dispatch = [](Ui&, const std::string&) { throw SerialDeviceError(kErrorDeviceTimeout, "time-out"); };
+  platform.key("F10").key("Enter").at([&] {
+    EXPECT_EQ(platform.textAt(20, 52, 18), "Please check modem");
+  }).pause(5000).key("F10").at([&] {
+    EXPECT_EQ(platform.textAt(3, 3, 23), "Work and School numbers"); // the menu works again
+  });
+  EXPECT_TRUE(run(1000));
+  EXPECT_EQ(program.modeFlag, kModeNormal);
 }
 
 } // namespace
