@@ -2,6 +2,8 @@
 // reports and the kitty keyboard protocol, into PC key words.
 #include "platform/input_decoder.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 
 namespace kw {
@@ -85,11 +87,51 @@ InputEvent functionKey(std::uint8_t scanCode, int modifiers, bool kitty) {
   return extended(scanCode);
 }
 
-int param(const std::vector<std::vector<int>>& p, std::size_t i, std::size_t sub, int dflt) {
-  if (i >= p.size() || sub >= p[i].size() || p[i][sub] < 0) return dflt;
-  return p[i][sub];
-}
+} // namespace
 
+// A control sequence's parts: ESC [ prefix parameters final. Parameters are separated by ";",
+// sub-parameters by ":"; a value not given is -1. Kept in fixed arrays: decoding a key
+// allocates nothing.
+struct CsiSequence {
+  static constexpr int kMaxParams = 8;
+  static constexpr int kMaxSub = 4;
+  char prefix = 0; // '<', '?', '>' or '=' before the parameters, or 0
+  char final = 0;
+  int count = 1; // parameters given (the first one may be empty)
+  int values[kMaxParams][kMaxSub];
+
+  // Parses the bytes between the introducer and the final byte.
+  CsiSequence(std::string_view body, char finalByte) : final(finalByte) {
+    for (auto& p : values)
+      for (int& v : p) v = -1;
+    if (!body.empty() && (body[0] == '<' || body[0] == '?' || body[0] == '>' || body[0] == '=')) {
+      prefix = body[0];
+      body.remove_prefix(1);
+    }
+    int p = 0, sub = 0;
+    for (char c : body) {
+      if (c == ';') {
+        ++count;
+        p = std::min(p + 1, kMaxParams); // parameters past the last place are not kept
+        sub = 0;
+      } else if (c == ':') {
+        sub = std::min(sub + 1, kMaxSub);
+      } else if (c >= '0' && c <= '9' && p < kMaxParams && sub < kMaxSub) {
+        int& v = values[p][sub];
+        v = v < 0 ? 0 : v;
+        if (v < 1000000) v = v * 10 + (c - '0');
+      }
+    }
+  }
+  int value(int i, int sub, int dflt) const {
+    if (i >= kMaxParams || sub >= kMaxSub || values[i][sub] < 0) return dflt;
+    return values[i][sub];
+  }
+  int modifiers() const { return value(1, 0, 1); }
+  int eventType() const { return value(1, 1, 1); } // kitty: 1 press, 2 repeat, 3 release
+};
+
+namespace {
 } // namespace
 
 std::vector<InputEvent> InputDecoder::feed(std::string_view bytes, std::int64_t nowMs) {
@@ -197,82 +239,60 @@ std::size_t InputDecoder::decodeCsi(std::vector<InputEvent>& out) {
     ++end;
   }
   if (end >= pending_.size()) return 0;
-  const char final = pending_[end];
-  std::string_view body = std::string_view(pending_).substr(2, end - 2);
-  char prefix = 0;
-  if (!body.empty() && (body[0] == '<' || body[0] == '?' || body[0] == '>' || body[0] == '=')) {
-    prefix = body[0];
-    body.remove_prefix(1);
-  }
-  std::vector<std::vector<int>> params(1);
-  for (char c : body) {
-    if (c == ';') {
-      params.emplace_back();
-    } else if (c == ':') {
-      if (params.back().empty()) params.back().push_back(-1);
-      params.back().push_back(-1);
-    } else if (c >= '0' && c <= '9') {
-      if (params.back().empty()) params.back().push_back(-1);
-      int& v = params.back().back();
-      v = (v < 0 ? 0 : v);
-      if (v < 1000000) v = v * 10 + (c - '0');
-    }
-  }
-  const std::size_t used = end + 1;
-  const int modifiers = param(params, 1, 0, 1);
-  const int eventType = param(params, 1, 1, 1); // kitty: 1 press, 2 repeat, 3 release
-
-  if (prefix == '<' && (final == 'M' || final == 'm')) {
-    const int b = param(params, 0, 0, 0);
-    const int column = param(params, 1, 0, 1);
-    const int row = param(params, 2, 0, 1);
-    if (b & 64) return used; // wheel
-    if (!(b & 32)) {
-      // A press or release tells the modifiers held with it: a lost Alt release ends here.
-      if (kitty_) {
-        int shift = 0;
-        if (b & 4) shift |= kShiftLeft;
-        if (b & 8) shift |= kShiftAlt;
-        if (b & 16) shift |= kShiftCtrl;
-        setShift(out, shift);
-      }
-      static constexpr int kBit[] = {1, 4, 2, 0};
-      const int bit = kBit[b & 3];
-      if (final == 'M') buttons_ |= bit;
-      else buttons_ &= ~bit;
-    }
-    InputEvent e;
-    e.type = InputEvent::Type::kMouse;
-    e.column = column;
-    e.row = row;
-    e.buttons = buttons_;
-    out.push_back(e);
-    return used;
-  }
-  if (prefix == '?' && final == 'u') {
+  const CsiSequence seq(std::string_view(pending_).substr(2, end - 2), pending_[end]);
+  if (seq.prefix == '<' && (seq.final == 'M' || seq.final == 'm')) {
+    decodeMouse(out, seq);
+  } else if (seq.prefix == '?' && seq.final == 'u') {
     InputEvent e;
     e.type = InputEvent::Type::kKittyAnswer;
-    e.kittyFlags = param(params, 0, 0, 0);
+    e.kittyFlags = seq.value(0, 0, 0);
     out.push_back(e);
     kitty_ = true;
-    return used;
+  } else if (seq.prefix != 0) {
+    // device answers and the like
+  } else if (seq.final == 'u') {
+    emitKittyKey(out, seq);
+  } else {
+    decodeFunctionKey(out, seq);
   }
-  if (prefix != 0) return used; // device answers and the like
-  if (final == 'u') {
-    emitKittyKey(out, params);
-    return used;
+  return end + 1;
+}
+
+void InputDecoder::decodeMouse(std::vector<InputEvent>& out, const CsiSequence& seq) {
+  const int b = seq.value(0, 0, 0);
+  if (b & 64) return; // wheel
+  if (!(b & 32)) {
+    // A press or release tells the modifiers held with it: a lost Alt release ends here.
+    if (kitty_) {
+      int shift = 0;
+      if (b & 4) shift |= kShiftLeft;
+      if (b & 8) shift |= kShiftAlt;
+      if (b & 16) shift |= kShiftCtrl;
+      setShift(out, shift);
+    }
+    static constexpr int kBit[] = {1, 4, 2, 0};
+    const int bit = kBit[b & 3];
+    if (seq.final == 'M') buttons_ |= bit;
+    else buttons_ &= ~bit;
   }
-  if (params.size() > 1) emitShiftFromModifiers(out, modifiers);
-  if (eventType == 3) return used; // a key released
-  if (final == '~') {
-    if (std::uint8_t s = tildeKeyScan(param(params, 0, 0, 0)))
-      out.push_back(functionKey(s, modifiers, kitty_));
-    return used;
+  InputEvent e;
+  e.type = InputEvent::Type::kMouse;
+  e.column = seq.value(1, 0, 1);
+  e.row = seq.value(2, 0, 1);
+  e.buttons = buttons_;
+  out.push_back(e);
+}
+
+// "CSI n ~" and "CSI 1 ; m X" keys of xterm, rxvt, tmux and the Linux console.
+void InputDecoder::decodeFunctionKey(std::vector<InputEvent>& out, const CsiSequence& seq) {
+  if (seq.count > 1) emitShiftFromModifiers(out, seq.modifiers());
+  if (seq.eventType() == 3) return; // a key released
+  if (seq.final == '~') {
+    if (std::uint8_t s = tildeKeyScan(seq.value(0, 0, 0))) out.push_back(functionKey(s, seq.modifiers(), kitty_));
+    return;
   }
-  if (final == 'R' && params.size() > 1 && param(params, 0, 0, 1) != 1)
-    return used; // a cursor position report, not F3
-  if (std::uint8_t s = letterKeyScan(final)) out.push_back(functionKey(s, modifiers, kitty_));
-  return used;
+  if (seq.final == 'R' && seq.count > 1 && seq.value(0, 0, 1) != 1) return; // a cursor position report, not F3
+  if (std::uint8_t s = letterKeyScan(seq.final)) out.push_back(functionKey(s, seq.modifiers(), kitty_));
 }
 
 void InputDecoder::emitShiftFromModifiers(std::vector<InputEvent>& out, int modifiers) {
@@ -294,12 +314,11 @@ void InputDecoder::setShift(std::vector<InputEvent>& out, int shift) {
   out.push_back(e);
 }
 
-void InputDecoder::emitKittyKey(std::vector<InputEvent>& out,
-                                const std::vector<std::vector<int>>& params) {
-  const int code = param(params, 0, 0, 0);
-  const int shiftedCode = param(params, 0, 1, -1);
-  const int modifiers = param(params, 1, 0, 1);
-  const int eventType = param(params, 1, 1, 1);
+void InputDecoder::emitKittyKey(std::vector<InputEvent>& out, const CsiSequence& seq) {
+  const int code = seq.value(0, 0, 0);
+  const int shiftedCode = seq.value(0, 1, -1);
+  const int modifiers = seq.modifiers();
+  const int eventType = seq.eventType();
 
   // The modifier keys themselves: kitty numbers the left and right Shift, Ctrl and Alt.
   int modifierBit = 0;

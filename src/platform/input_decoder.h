@@ -27,6 +27,8 @@ struct InputEvent {
   bool operator==(const InputEvent&) const = default;
 };
 
+struct CsiSequence;
+
 class InputDecoder {
 public:
   // How long a lone ESC waits for the rest of a sequence before it counts as the Esc key.
@@ -44,7 +46,9 @@ private:
   std::size_t decodeCsi(std::vector<InputEvent>& out);
   std::size_t decodeSs3(std::vector<InputEvent>& out);
   std::size_t decodeEscPrefixed(std::vector<InputEvent>& out);
-  void emitKittyKey(std::vector<InputEvent>& out, const std::vector<std::vector<int>>& params);
+  void decodeMouse(std::vector<InputEvent>& out, const CsiSequence& seq);
+  void decodeFunctionKey(std::vector<InputEvent>& out, const CsiSequence& seq);
+  void emitKittyKey(std::vector<InputEvent>& out, const CsiSequence& seq);
   void emitShiftFromModifiers(std::vector<InputEvent>& out, int modifiers);
   // Reports the shift flags when they differ from the last ones reported.
   void setShift(std::vector<InputEvent>& out, int shift);
