@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
   double startMs = -1;
   while (secondsSince(started) < 10) {
     c.pump(20);
-    if (c.output.find("Time ") != std::string::npos && c.output.find("Press the F10") != std::string::npos) {
+    if (c.output.find("Time ") != std::string::npos &&
+        c.output.find("Press the F10") != std::string::npos) {
       startMs = secondsSince(started) * 1000;
       break;
     }
@@ -158,7 +159,8 @@ int main(int argc, char** argv) {
   while (secondsSince(heldStart) < kHeldSeconds) c.pump(250);
   const double heldS = secondsSince(heldStart);
   w = write(c.master, "\x1b[<0;40;12m", 12);
-  const double heldCpuPercent = 100.0 * static_cast<double>(cpuTicks(c.pid) - heldCpu0) / hz / heldS;
+  const double heldCpuPercent =
+      100.0 * static_cast<double>(cpuTicks(c.pid) - heldCpu0) / hz / heldS;
   const double heldWakePerS = static_cast<double>(wakeUps(c.pid) - heldWake0) / heldS;
   c.pump(100);
 
@@ -169,8 +171,11 @@ int main(int argc, char** argv) {
     c.output.clear();
     const auto sent = Clock::now();
     [[maybe_unused]] ssize_t n = write(c.master, "\x1b[21~", 5);
-    while (secondsSince(sent) < 0.5 && c.output.find("econdary numbers to call") == std::string::npos) c.pump(5);
-    if (c.output.find("econdary numbers to call") != std::string::npos) latencies.push_back(secondsSince(sent) * 1000);
+    while (secondsSince(sent) < 0.5 &&
+           c.output.find("econdary numbers to call") == std::string::npos)
+      c.pump(5);
+    if (c.output.find("econdary numbers to call") != std::string::npos)
+      latencies.push_back(secondsSince(sent) * 1000);
     n = write(c.master, "\x1b", 1);
     c.pump(80);
   }

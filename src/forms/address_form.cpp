@@ -51,7 +51,8 @@ std::string readLine(Ui& ui, int row, int column) {
 void addressEntry(Ui& ui, RecordFile& file) {
   std::array<std::string, 5> lines;
   selectFormColours(ui);
-  for (int k = 0; k < 5; ++k) lines[static_cast<std::size_t>(k)] = readLine(ui, 7 + k, kValueColumn);
+  for (int k = 0; k < 5; ++k)
+    lines[static_cast<std::size_t>(k)] = readLine(ui, 7 + k, kValueColumn);
   ui.screen.setCursorVisible(false);
   bool changed = false;
   for (int k = 0; k < 5; ++k) {
@@ -72,9 +73,11 @@ void runAddressForm(Forms& forms) {
   openAddressFile(file);
   drawFormFrame(ui);
   drawFormTitle(ui, 17, "Your Address");
-  static constexpr const char* kLabels[] = {"Your Name....... ", "Address......... ", "City, State..... ",
-                                            "Zip............. ", "Phone........... "};
-  for (int k = 0; k < 5; ++k) printAt(ui, 7 + k, 17, kLabels[k] + withoutTrailingBlanks(file.field(k + 1)));
+  static constexpr const char* kLabels[] = {"Your Name....... ", "Address......... ",
+                                            "City, State..... ", "Zip............. ",
+                                            "Phone........... "};
+  for (int k = 0; k < 5; ++k)
+    printAt(ui, 7 + k, 17, kLabels[k] + withoutTrailingBlanks(file.field(k + 1)));
   drawHelpBox(ui, 19);
   drawFormKeyHelp(ui);
   ui.status.showPrompt(ui, "Enter your address in case the sitter has to give it out");
@@ -101,9 +104,11 @@ void showOurAddress(Forms& forms) {
   printAt(ui, 16, 3, doubleLine("╚", 74, "╝"));
   printAt(ui, 10, 5, std::string(25, '\xCD'));
   printAt(ui, 10, 6, cp437("╡ Our Address ╞"));
-  static constexpr const char* kLabels[] = {"Our Name.......  ", "Address Here...  ", "City, State....  ",
-                                            "Zip............  ", "Phone..........  "};
-  for (int k = 0; k < 5; ++k) printAt(ui, 11 + k, 24, kLabels[k] + withoutTrailingBlanks(file.field(k + 1)));
+  static constexpr const char* kLabels[] = {"Our Name.......  ", "Address Here...  ",
+                                            "City, State....  ", "Zip............  ",
+                                            "Phone..........  "};
+  for (int k = 0; k < 5; ++k)
+    printAt(ui, 11 + k, 24, kLabels[k] + withoutTrailingBlanks(file.field(k + 1)));
   file.close();
   drawPressKeyBox(ui, PressKeyBox::kBottom);
   const std::int64_t end = ui.platform.monotonicMs() + kAddressTimeoutMs;

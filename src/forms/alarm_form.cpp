@@ -7,8 +7,10 @@
 namespace kw {
 namespace {
 
-const FormScreen kAlarms = {ScreenCode::kAlarms, kPassAlarms,
-                            "Enter the time you want the Alarms to go off  -  Use computer time", true,
+const FormScreen kAlarms = {ScreenCode::kAlarms,
+                            kPassAlarms,
+                            "Enter the time you want the Alarms to go off  -  Use computer time",
+                            true,
                             {{4, 42, 5, 1},
                              {5, 42, 5, 2},
                              {6, 42, 5, 3},
@@ -24,7 +26,11 @@ const FormScreen kAlarms = {ScreenCode::kAlarms, kPassAlarms,
                              {13, 42, 5, 13},
                              {14, 42, 5, 14},
                              {15, 42, 5, 15}},
-                            "Times Saved", 16, 54, false, true};
+                            "Times Saved",
+                            16,
+                            54,
+                            false,
+                            true};
 
 struct Label {
   int row;

@@ -10,11 +10,20 @@
 namespace kw {
 namespace {
 
-const FormScreen kWorkSchool = {
-    ScreenCode::kWorkSchool, kPassWorkSchool, "Enter the phone numbers of your work and the kids school", true,
-    {{6, 54, 14, field::kElementarySchool}, {7, 54, 14, field::kMiddleSchool}, {8, 54, 14, field::kHighSchool},
-     {9, 54, 14, field::kCollege}, {10, 54, 14, field::kWork1}, {11, 54, 14, field::kWork2}},
-    "#'s Saved", 13, 54, true};
+const FormScreen kWorkSchool = {ScreenCode::kWorkSchool,
+                                kPassWorkSchool,
+                                "Enter the phone numbers of your work and the kids school",
+                                true,
+                                {{6, 54, 14, field::kElementarySchool},
+                                 {7, 54, 14, field::kMiddleSchool},
+                                 {8, 54, 14, field::kHighSchool},
+                                 {9, 54, 14, field::kCollege},
+                                 {10, 54, 14, field::kWork1},
+                                 {11, 54, 14, field::kWork2}},
+                                "#'s Saved",
+                                13,
+                                54,
+                                true};
 
 std::vector<FieldSlot> whereaboutsSlots() {
   std::vector<FieldSlot> slots;
@@ -32,9 +41,15 @@ std::vector<FieldSlot> whereaboutsSlots() {
 }
 
 const FormScreen kWhereabouts = {
-    ScreenCode::kWhereabouts, kPassWhereabouts,
-    "Enter the name, address and times of where you will be going tonight            ", false,
-    whereaboutsSlots(), "Saved", 15, 54, false};
+    ScreenCode::kWhereabouts,
+    kPassWhereabouts,
+    "Enter the name, address and times of where you will be going tonight            ",
+    false,
+    whereaboutsSlots(),
+    "Saved",
+    15,
+    54,
+    false};
 
 std::vector<FieldSlot> secondarySlots() {
   std::vector<FieldSlot> slots;
@@ -48,9 +63,15 @@ std::vector<FieldSlot> secondarySlots() {
   return slots;
 }
 
-const FormScreen kSecondary = {ScreenCode::kSecondary, kPassSecondary,
-                               "Enter phone #'s of who to call in case you can't be reached", true,
-                               secondarySlots(), "Saved", 15, 54, false};
+const FormScreen kSecondary = {ScreenCode::kSecondary,
+                               kPassSecondary,
+                               "Enter phone #'s of who to call in case you can't be reached",
+                               true,
+                               secondarySlots(),
+                               "Saved",
+                               15,
+                               54,
+                               false};
 
 std::vector<FieldSlot> emergencySlots() {
   std::vector<FieldSlot> slots;
@@ -62,8 +83,15 @@ std::vector<FieldSlot> emergencySlots() {
   return slots;
 }
 
-const FormScreen kEmergency = {ScreenCode::kEmergency, kPassEmergency, "Enter all the emergency phone numbers.", true,
-                               emergencySlots(), "#'s Saved", 15, 54, true};
+const FormScreen kEmergency = {ScreenCode::kEmergency,
+                               kPassEmergency,
+                               "Enter all the emergency phone numbers.",
+                               true,
+                               emergencySlots(),
+                               "#'s Saved",
+                               15,
+                               54,
+                               true};
 
 // The number at the start of a text, as BASIC's VAL reads it: leading blanks skipped,
 // digits up to the first character that cannot continue the number.
@@ -73,7 +101,8 @@ long leadingNumber(std::string_view text) {
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   long value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value < 100000000; ++i)
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value < 100000000;
+       ++i)
     value = value * 10 + (text[i] - '0');
   return negative ? -value : value;
 }
@@ -91,10 +120,10 @@ std::string formatHour12(std::string_view time, std::string_view field) {
   std::string out = (h < 0 ? "" : " ") + std::to_string(h);
   if (firstTwo == "00") out = "12";
   if (leadingNumber(time) >= 12) {
-    if (firstTwo >= "13" && firstTwo <= "23" && firstTwo.size() == 2 && std::isdigit(static_cast<unsigned char>(firstTwo[1])))
+    if (firstTwo >= "13" && firstTwo <= "23" && firstTwo.size() == 2 &&
+        std::isdigit(static_cast<unsigned char>(firstTwo[1])))
       out = std::to_string(h - 12);
-    else if (firstTwo == "12")
-      out = "12";
+    else if (firstTwo == "12") out = "12";
   }
   if (field.size() > 2) out += std::string(field.substr(2, 3));
   return out;
@@ -191,10 +220,10 @@ void drawEmergencyNumbers(Forms& forms) {
   const RecordFile& rec = forms.records.emergency;
   drawFormFrame(ui);
   drawFormTitle(ui, 17, "Emergency #'s");
-  static constexpr const char* kLabels[] = {"Hospital........ ", "Doctor.......... ", "Ambulance....... ",
-                                            "Police.......... ", "Fire............ ", "Poison Center... ",
-                                            "Missing Child... ", "Veterinarian.... ", "Pharmacist...... ",
-                                            "Dentist......... "};
+  static constexpr const char* kLabels[] = {
+      "Hospital........ ", "Doctor.......... ", "Ambulance....... ", "Police.......... ",
+      "Fire............ ", "Poison Center... ", "Missing Child... ", "Veterinarian.... ",
+      "Pharmacist...... ", "Dentist......... "};
   for (int k = 0; k < 10; ++k) {
     const int row = 4 + k;
     printAt(ui, row, 37, kLabels[k]);

@@ -87,8 +87,8 @@ bool nextCommandKey(Ui& ui, KeyWord& key) {
 
 void resetEditPasses(Forms& forms) { forms.passPositions.fill(0); }
 
-FieldEditResult editField(Forms& forms, int row, int column, int width, char eraseChar, EscMode escMode,
-                          char mask) {
+FieldEditResult editField(Forms& forms, int row, int column, int width, char eraseChar,
+                          EscMode escMode, char mask) {
   Ui& ui = forms.ui;
   std::string buffer;
   int cursor = column;
@@ -177,7 +177,8 @@ void formCommandLoop(Forms& forms, const FormScreen& form, bool fromPrompt) {
       if (form.clearSavedMessage) printAt(ui, form.savedRow, form.savedColumn, std::string(9, ' '));
       const PassEnd end = runEditPass(forms, form, record);
       // A pass that ended with Esc leaves the form, unless the form stays open after a save.
-      if (end == PassEnd::kAbandoned || (end == PassEnd::kSavedByEsc && !form.keepsOpenAfterSave)) return;
+      if (end == PassEnd::kAbandoned || (end == PassEnd::kSavedByEsc && !form.keepsOpenAfterSave))
+        return;
       continue;
     }
     if (key.ch == kEsc) return;
@@ -186,7 +187,9 @@ void formCommandLoop(Forms& forms, const FormScreen& form, bool fromPrompt) {
 
 RecordFile& formRecord(Forms& forms, ScreenCode screen) {
   const ScreenEntry& entry = screenEntry(screen);
-  if (!entry.record) throw std::logic_error("screen " + std::to_string(static_cast<int>(screen)) + " edits no record");
+  if (!entry.record)
+    throw std::logic_error("screen " + std::to_string(static_cast<int>(screen)) +
+                           " edits no record");
   return entry.record(forms.records);
 }
 

@@ -79,8 +79,8 @@ bool nextCommandKey(Ui& ui, KeyWord& key);
 
 // The single-line editor. `mask`, when not 0, is shown for each typed character instead
 // of the character (passwords).
-FieldEditResult editField(Forms& forms, int row, int column, int width, char eraseChar, EscMode escMode,
-                          char mask = 0);
+FieldEditResult editField(Forms& forms, int row, int column, int width, char eraseChar,
+                          EscMode escMode, char mask = 0);
 void resetEditPasses(Forms& forms);
 
 // One run through a form's slots on `record`.

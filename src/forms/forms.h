@@ -17,8 +17,18 @@ constexpr int kModeRebootRecovery = 2; // the last run ended on the sitter's scr
 
 // Where an edit pass stands in each form and prompt (0: no pass running).
 enum PassSlot {
-  kPassWorkSchool, kPassWhereabouts, kPassSecondary, kPassEmergency, kPassAlarms, kPassSpecialMisc,
-  kPassMiscInfo, kPassDescriptions, kPassSitters, kPassPasswordSetting, kPassPasswordPrompt, kPassCount
+  kPassWorkSchool,
+  kPassWhereabouts,
+  kPassSecondary,
+  kPassEmergency,
+  kPassAlarms,
+  kPassSpecialMisc,
+  kPassMiscInfo,
+  kPassDescriptions,
+  kPassSitters,
+  kPassPasswordSetting,
+  kPassPasswordPrompt,
+  kPassCount
 };
 
 struct Forms {

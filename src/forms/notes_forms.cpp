@@ -9,7 +9,10 @@ namespace {
 
 constexpr int kPageDown = 81; // PgDn's scan code, and also the code of a typed "Q"
 
-const FormScreen kDescriptions = {ScreenCode::kDescriptions, kPassDescriptions, "Enter the childrens descriptions.", true,
+const FormScreen kDescriptions = {ScreenCode::kDescriptions,
+                                  kPassDescriptions,
+                                  "Enter the childrens descriptions.",
+                                  true,
                                   {{4, 34, 35, 1},
                                    {5, 34, 2, 2},
                                    {6, 34, 1, 3},
@@ -20,7 +23,10 @@ const FormScreen kDescriptions = {ScreenCode::kDescriptions, kPassDescriptions, 
                                    {11, 34, 20, 8},
                                    {12, 34, 12, 9},
                                    {14, 34, 20, 10}},
-                                  "Descriptions saved", 15, 51, false};
+                                  "Descriptions saved",
+                                  15,
+                                  51,
+                                  false};
 
 std::vector<FieldSlot> lineSlots(int column, int width) {
   std::vector<FieldSlot> slots;
@@ -28,12 +34,24 @@ std::vector<FieldSlot> lineSlots(int column, int width) {
   return slots;
 }
 
-const FormScreen kSpecialMisc = {ScreenCode::kSpecialMisc, kPassSpecialMisc,
-                                 "Enter any special requirements needed for your child", true, lineSlots(31, 33),
-                                 "Saved", 16, 54, false};
-const FormScreen kMiscInfo = {ScreenCode::kMiscInfo, kPassMiscInfo,
-                              "Enter any information not already covered by the KidsWarden", true, lineSlots(12, 50),
-                              "Saved", 16, 54, false};
+const FormScreen kSpecialMisc = {ScreenCode::kSpecialMisc,
+                                 kPassSpecialMisc,
+                                 "Enter any special requirements needed for your child",
+                                 true,
+                                 lineSlots(31, 33),
+                                 "Saved",
+                                 16,
+                                 54,
+                                 false};
+const FormScreen kMiscInfo = {ScreenCode::kMiscInfo,
+                              kPassMiscInfo,
+                              "Enter any information not already covered by the KidsWarden",
+                              true,
+                              lineSlots(12, 50),
+                              "Saved",
+                              16,
+                              54,
+                              false};
 
 constexpr int kDescriptionToneHz1 = 6457, kDescriptionToneHz2 = 647;
 
@@ -50,16 +68,17 @@ void drawDescriptions(Forms& forms, int child) {
   drawFormFrame(ui);
   drawFormTitle(ui, 17, "Descriptions");
   printAt(ui, 3, 57, "Child #1");
-  static constexpr const char* kLabels[] = {"Name ............. ", "Age............... ", "Sex............... ",
-                                            "Height............ ", "Weight............ ", "Color of eyes..... ",
-                                            "Color of hair..... ", "Scars, Birthmark.. ", "Complexion........ ",
-                                            "Nick name......... "};
+  static constexpr const char* kLabels[] = {
+      "Name ............. ", "Age............... ", "Sex............... ", "Height............ ",
+      "Weight............ ", "Color of eyes..... ", "Color of hair..... ", "Scars, Birthmark.. ",
+      "Complexion........ ", "Nick name......... "};
   for (int k = 1; k <= 10; ++k) {
     printAt(ui, k == 10 ? 14 : 3 + k, 15, kLabels[k - 1]);
     ui.screen.print(rec.field(k));
   }
   if (child > 1) printAt(ui, 3, 64, std::to_string(child));
-  printAt(ui, 16, 12, "Use PgDn to view other descriptions               Page " + std::to_string(child) + " ");
+  printAt(ui, 16, 12,
+          "Use PgDn to view other descriptions               Page " + std::to_string(child) + " ");
   ui.platform.tone(kDescriptionToneHz1, 2);
   ui.platform.tone(kDescriptionToneHz2, 0.7);
 }
@@ -101,7 +120,8 @@ void runDescriptionsForm(Forms& forms) {
   KeyWord key;
   while (nextCommandKey(ui, key)) {
     if (key.ch == 'A' || key.ch == 'a') {
-      const PassEnd end = runEditPass(forms, kDescriptions, forms.records.descriptions[static_cast<std::size_t>(page - 1)]);
+      const PassEnd end = runEditPass(
+          forms, kDescriptions, forms.records.descriptions[static_cast<std::size_t>(page - 1)]);
       if (end != PassEnd::kCompleted) return;
       continue;
     }

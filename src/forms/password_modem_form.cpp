@@ -9,7 +9,6 @@
 namespace kw {
 namespace {
 
-
 void openPasswordFile(RecordFile& file) { file.openPrivate(layout::kPassword); }
 
 void writeDialMethod(Ui& ui, char method) {
@@ -24,8 +23,7 @@ void enterPassword(Forms& forms) {
   printAt(ui, 6, 50, "You MUST enter this");
   RecordFile file;
   openPasswordFile(file);
-  const FieldEditResult r =
-      editField(forms, 6, 40, 7, '?', EscMode::kEndsField, kPasswordMask);
+  const FieldEditResult r = editField(forms, 6, 40, 7, '?', EscMode::kEndsField, kPasswordMask);
   if (!r.text.empty()) {
     file.read(1);
     file.setField(1, r.text);
@@ -104,10 +102,14 @@ void drawPasswordModemForm(Forms& forms) {
   selectFormColours(ui);
   writeDialMethod(ui, modem.field(field::kDialMethod)[0]);
   ui.screen.print("Default=Tone");
-  printAt(ui, 11, 13, "Enter Com Port 1 or 2    (" + modem.field(field::kComPort) + ")     1-2   Default=1");
-  printAt(ui, 13, 13, "Baud 1200=1    2400=2    (" + modem.field(field::kBaudRate) + ")     1-2   Default=1200");
+  printAt(ui, 11, 13,
+          "Enter Com Port 1 or 2    (" + modem.field(field::kComPort) + ")     1-2   Default=1");
+  printAt(ui, 13, 13,
+          "Baud 1200=1    2400=2    (" + modem.field(field::kBaudRate) +
+              ")     1-2   Default=1200");
   printAt(ui, 15, 13,
-          "NO Modem, just pop-up #  (" + modem.field(field::kModemInUse) + ")     Y-N   Default=Yes Modem");
+          "NO Modem, just pop-up #  (" + modem.field(field::kModemInUse) +
+              ")     Y-N   Default=Yes Modem");
   printAt(ui, 20, 12, "Enter the password to return to the Configuration Menu");
   printAt(ui, 21, 12, "once you have gone to the KidsWardens Screen.");
   printAt(ui, 23, 12, "Press <P> for password, <M> for Modem, <Esc>=Exit & Save");

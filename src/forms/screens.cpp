@@ -66,7 +66,8 @@ static_assert(inOrder());
 
 const ScreenEntry& screenEntry(ScreenCode code) {
   const auto i = static_cast<std::size_t>(code);
-  return i < std::size(kScreens) ? kScreens[i] : kScreens[static_cast<std::size_t>(ScreenCode::kSitters)];
+  return i < std::size(kScreens) ? kScreens[i]
+                                 : kScreens[static_cast<std::size_t>(ScreenCode::kSitters)];
 }
 
 } // namespace kw

@@ -15,8 +15,8 @@ constexpr double kMessageSeconds = 4;
 } // namespace
 
 bool isSerialDeviceCode(int code) {
-  return code == kErrorDeviceTimeout || code == kErrorDeviceFault || code == kErrorDeviceUnavailable ||
-         code == kErrorFileAlreadyOpen;
+  return code == kErrorDeviceTimeout || code == kErrorDeviceFault ||
+         code == kErrorDeviceUnavailable || code == kErrorFileAlreadyOpen;
 }
 
 void reportSerialDeviceError(Forms& forms) {

@@ -22,7 +22,8 @@ std::string makeExitCommand() {
   const std::string script = folder + "/EXIT";
   const int fd = ::open(script.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
   if (fd >= 0) {
-    const std::string body = "#!/bin/sh\n# Leaves the shell that KidsWarden started.\nkill -HUP \"$PPID\"\n";
+    const std::string body =
+        "#!/bin/sh\n# Leaves the shell that KidsWarden started.\nkill -HUP \"$PPID\"\n";
     [[maybe_unused]] const ssize_t n = ::write(fd, body.data(), body.size());
     ::close(fd);
   }
@@ -34,11 +35,11 @@ std::string makeExitCommand() {
 [[noreturn]] void startCommand(int terminal, const std::string& command, const std::string& path) {
   setpgid(0, 0);
   tcsetpgrp(terminal, getpgrp()); // SIGTTOU is still blocked here
-  struct sigaction dfl{};
+  struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
-  for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGPIPE, SIGSEGV, SIGABRT,
-                  SIGBUS, SIGFPE, SIGILL, SIGTTOU, SIGTTIN})
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGPIPE, SIGSEGV,
+                  SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTTOU, SIGTTIN})
     sigaction(sig, &dfl, nullptr);
   sigset_t none;
   sigemptyset(&none);
@@ -82,7 +83,8 @@ void TerminalPlatform::runCommand(const std::string& command) {
   session_.handOver(sgrForAttribute(screen_.attribute(), renderer_.options()), screen_.cursorRow(),
                     screen_.cursorColumn());
 
-  struct sigaction ignore{}, oldInt{}, oldQuit{}, oldTstp{};
+  struct sigaction ignore {
+  }, oldInt{}, oldQuit{}, oldTstp{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &oldInt);
@@ -92,7 +94,8 @@ void TerminalPlatform::runCommand(const std::string& command) {
   const std::string exitFolder = command.empty() ? makeExitCommand() : "";
   const std::string exitScript = exitFolder.empty() ? "" : exitFolder + "/EXIT";
   const char* path = std::getenv("PATH");
-  const std::string newPath = exitFolder.empty() ? "" : exitFolder + ":" + (path ? path : "/usr/bin:/bin");
+  const std::string newPath =
+      exitFolder.empty() ? "" : exitFolder + ":" + (path ? path : "/usr/bin:/bin");
   session_.setCommand(0, exitScript, exitFolder);
 
   // Until the command is known to the handlers, a signal that ends the program waits.

@@ -14,7 +14,8 @@ constexpr int kErrorFileAlreadyOpen = 55;
 constexpr int kErrorDeviceUnavailable = 68;
 
 struct SerialDeviceError : std::runtime_error {
-  SerialDeviceError(int errorCode, const std::string& what) : std::runtime_error(what), code(errorCode) {}
+  SerialDeviceError(int errorCode, const std::string& what)
+      : std::runtime_error(what), code(errorCode) {}
   int code;
 };
 

@@ -34,13 +34,25 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
 
 const std::map<std::string, KeyWord>& namedKeys() {
   static const std::map<std::string, KeyWord> keys = {
-      {"Enter", {13, 0}},          {"Esc", {27, 0}},           {"Tab", {9, 0}},
-      {"Backspace", {8, 0}},       {"Space", {' ', 0}},        {"Shift+Tab", {0, scan::kShiftTab}},
-      {"Up", {0, scan::kUp}},      {"Down", {0, scan::kDown}}, {"Left", {0, scan::kLeft}},
-      {"Right", {0, scan::kRight}}, {"Home", {0, scan::kHome}}, {"End", {0, scan::kEnd}},
-      {"PgUp", {0, scan::kPageUp}}, {"PgDn", {0, scan::kPageDown}},
-      {"Ins", {0, scan::kInsert}}, {"Del", {0, scan::kDelete}}, {"F11", {0, scan::kF11}},
-      {"F12", {0, scan::kF12}},    {"Alt+Backspace", {0, scan::kAltBackspace}},
+      {"Enter", {13, 0}},
+      {"Esc", {27, 0}},
+      {"Tab", {9, 0}},
+      {"Backspace", {8, 0}},
+      {"Space", {' ', 0}},
+      {"Shift+Tab", {0, scan::kShiftTab}},
+      {"Up", {0, scan::kUp}},
+      {"Down", {0, scan::kDown}},
+      {"Left", {0, scan::kLeft}},
+      {"Right", {0, scan::kRight}},
+      {"Home", {0, scan::kHome}},
+      {"End", {0, scan::kEnd}},
+      {"PgUp", {0, scan::kPageUp}},
+      {"PgDn", {0, scan::kPageDown}},
+      {"Ins", {0, scan::kInsert}},
+      {"Del", {0, scan::kDelete}},
+      {"F11", {0, scan::kF11}},
+      {"F12", {0, scan::kF12}},
+      {"Alt+Backspace", {0, scan::kAltBackspace}},
   };
   return keys;
 }
@@ -72,7 +84,8 @@ FakePlatform& FakePlatform::key(const std::string& name) {
   s.kind = Step::Kind::kKey;
   if (auto it = namedKeys().find(name); it != namedKeys().end()) {
     s.key = it->second;
-  } else if (name.size() >= 2 && name[0] == 'F' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
+  } else if (name.size() >= 2 && name[0] == 'F' &&
+             name.find_first_not_of("0123456789", 1) == std::string::npos) {
     const int n = std::stoi(name.substr(1));
     s.key = {0, static_cast<std::uint8_t>(scan::kF1 + n - 1)};
   } else if (name.starts_with("Alt+F")) {
@@ -95,7 +108,7 @@ FakePlatform& FakePlatform::key(const std::string& name) {
 FakePlatform& FakePlatform::type(const std::string& text) {
   for (char c : cp437(text)) {
     Step s;
-  s.kind = Step::Kind::kKey;
+    s.kind = Step::Kind::kKey;
     s.key = {static_cast<std::uint8_t>(c), 0};
     script_.push_back(s);
   }
@@ -112,7 +125,9 @@ FakePlatform& FakePlatform::mouse(int column, int row, int buttons) {
   return *this;
 }
 
-FakePlatform& FakePlatform::click(int column, int row) { return mouse(column, row, 1).mouse(column, row, 0); }
+FakePlatform& FakePlatform::click(int column, int row) {
+  return mouse(column, row, 1).mouse(column, row, 0);
+}
 
 FakePlatform& FakePlatform::shift(int flags) {
   Step s;
@@ -142,20 +157,11 @@ void FakePlatform::deliverNext() {
   Step s = script_.front();
   script_.pop_front();
   switch (s.kind) {
-  case Step::Kind::kKey:
-    keyboard_.push(s.key, s.alt);
-    break;
-  case Step::Kind::kMouse:
-    mouse_.report(s.column, s.row, s.buttons);
-    break;
-  case Step::Kind::kShift:
-    keyboard_.setReportedShift(s.buttons);
-    break;
-  case Step::Kind::kCheck:
-    s.check();
-    break;
-  case Step::Kind::kPause:
-    break;
+  case Step::Kind::kKey: keyboard_.push(s.key, s.alt); break;
+  case Step::Kind::kMouse: mouse_.report(s.column, s.row, s.buttons); break;
+  case Step::Kind::kShift: keyboard_.setReportedShift(s.buttons); break;
+  case Step::Kind::kCheck: s.check(); break;
+  case Step::Kind::kPause: break;
   }
 }
 

@@ -39,10 +39,12 @@ std::optional<InputEvent> characterKey(char32_t ch) {
 // Function keys by the number of a "CSI n ~" sequence (xterm, rxvt, tmux, Linux console).
 std::uint8_t tildeKeyScan(int n) {
   switch (n) {
-  case 1: case 7: return scan::kHome;
+  case 1:
+  case 7: return scan::kHome;
   case 2: return scan::kInsert;
   case 3: return scan::kDelete;
-  case 4: case 8: return scan::kEnd;
+  case 4:
+  case 8: return scan::kEnd;
   case 5: return scan::kPageUp;
   case 6: return scan::kPageDown;
   case 11: return scan::kF1;
@@ -131,8 +133,7 @@ struct CsiSequence {
   int eventType() const { return value(1, 1, 1); } // kitty: 1 press, 2 repeat, 3 release
 };
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 std::vector<InputEvent> InputDecoder::feed(std::string_view bytes, std::int64_t nowMs) {
   std::vector<InputEvent> out;
@@ -228,7 +229,8 @@ std::size_t InputDecoder::decodeCsi(std::vector<InputEvent>& out) {
   if (pending_.size() >= 3 && pending_[2] == '[') {
     if (pending_.size() < 4) return 0;
     const char c = pending_[3];
-    if (c >= 'A' && c <= 'E') out.push_back(extended(static_cast<std::uint8_t>(scan::kF1 + (c - 'A'))));
+    if (c >= 'A' && c <= 'E')
+      out.push_back(extended(static_cast<std::uint8_t>(scan::kF1 + (c - 'A'))));
     return 4;
   }
   std::size_t end = 2;
@@ -288,11 +290,14 @@ void InputDecoder::decodeFunctionKey(std::vector<InputEvent>& out, const CsiSequ
   if (seq.count > 1) emitShiftFromModifiers(out, seq.modifiers());
   if (seq.eventType() == 3) return; // a key released
   if (seq.final == '~') {
-    if (std::uint8_t s = tildeKeyScan(seq.value(0, 0, 0))) out.push_back(functionKey(s, seq.modifiers(), kitty_));
+    if (std::uint8_t s = tildeKeyScan(seq.value(0, 0, 0)))
+      out.push_back(functionKey(s, seq.modifiers(), kitty_));
     return;
   }
-  if (seq.final == 'R' && seq.count > 1 && seq.value(0, 0, 1) != 1) return; // a cursor position report, not F3
-  if (std::uint8_t s = letterKeyScan(seq.final)) out.push_back(functionKey(s, seq.modifiers(), kitty_));
+  if (seq.final == 'R' && seq.count > 1 && seq.value(0, 0, 1) != 1)
+    return; // a cursor position report, not F3
+  if (std::uint8_t s = letterKeyScan(seq.final))
+    out.push_back(functionKey(s, seq.modifiers(), kitty_));
 }
 
 void InputDecoder::emitShiftFromModifiers(std::vector<InputEvent>& out, int modifiers) {
@@ -325,8 +330,10 @@ void InputDecoder::emitKittyKey(std::vector<InputEvent>& out, const CsiSequence&
   switch (code) {
   case 57441: modifierBit = kShiftLeft; break;
   case 57447: modifierBit = kShiftRight; break;
-  case 57442: case 57448: modifierBit = kShiftCtrl; break;
-  case 57443: case 57449: modifierBit = kShiftAlt; break;
+  case 57442:
+  case 57448: modifierBit = kShiftCtrl; break;
+  case 57443:
+  case 57449: modifierBit = kShiftAlt; break;
   default: break;
   }
   if (modifierBit != 0) {
@@ -344,7 +351,8 @@ void InputDecoder::emitKittyKey(std::vector<InputEvent>& out, const CsiSequence&
   case 27: out.push_back(keyEvent(27)); return;
   case 13: out.push_back(keyEvent(13)); return;
   case 9: out.push_back(shift ? extended(scan::kShiftTab) : keyEvent(9)); return;
-  case 127: case 8: out.push_back(alt ? extended(scan::kAltBackspace) : keyEvent(8)); return;
+  case 127:
+  case 8: out.push_back(alt ? extended(scan::kAltBackspace) : keyEvent(8)); return;
   default: break;
   }
   if (alt && code < 0x80) {

@@ -21,8 +21,8 @@ struct InputEvent {
   bool altByPrefix = false; // kKey: an ESC-prefixed Alt+key
   int column = 0;           // kMouse: the pointer's cell, 1-based
   int row = 0;
-  int buttons = 0; // kMouse: buttons down after this report (bit 0 left, 1 right, 2 middle)
-  int shift = 0;   // kShift: the shift flags now
+  int buttons = 0;    // kMouse: buttons down after this report (bit 0 left, 1 right, 2 middle)
+  int shift = 0;      // kShift: the shift flags now
   int kittyFlags = 0; // kKittyAnswer: the flags the terminal reported
   bool operator==(const InputEvent&) const = default;
 };

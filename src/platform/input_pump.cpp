@@ -25,7 +25,8 @@ bool TerminalPlatform::readInput(int timeoutMs) {
   // Input the program has not taken in yet stays with the terminal: read only when little
   // of what was read before is left.
   const bool readTerminalNow = pending_.size() < kReadAheadEvents;
-  std::vector<pollfd> fds = {{session_.signalPipe(), POLLIN, 0}, {readTerminalNow ? session_.input() : -1, POLLIN, 0}};
+  std::vector<pollfd> fds = {{session_.signalPipe(), POLLIN, 0},
+                             {readTerminalNow ? session_.input() : -1, POLLIN, 0}};
   for (const WaitSource& s : sources_) fds.push_back({s.fd, POLLIN, 0});
   bool wake = false;
   if (poll(fds.data(), fds.size(), timeoutMs) > 0) {
@@ -44,7 +45,8 @@ void TerminalPlatform::readTerminal() {
   char buf[256];
   const ssize_t n = read(session_.input(), buf, sizeof buf);
   if (n > 0) {
-    for (const auto& e : decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), monotonicNow()))
+    for (const auto& e :
+         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), monotonicNow()))
       pending_.push_back(e);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     session_.endAsHangUp(); // the terminal has gone (its window closed)
@@ -58,21 +60,11 @@ void TerminalPlatform::pollDevices() {
 
 void TerminalPlatform::deliver(const InputEvent& e) {
   switch (e.type) {
-  case InputEvent::Type::kKey:
-    keyboard_.push(e.key, e.altByPrefix);
-    break;
-  case InputEvent::Type::kRefused:
-    bell();
-    break;
-  case InputEvent::Type::kMouse:
-    mouse_.report(e.column, e.row, e.buttons);
-    break;
-  case InputEvent::Type::kShift:
-    keyboard_.setReportedShift(e.shift);
-    break;
-  case InputEvent::Type::kKittyAnswer:
-    session_.enableKeyboardProtocol();
-    break;
+  case InputEvent::Type::kKey: keyboard_.push(e.key, e.altByPrefix); break;
+  case InputEvent::Type::kRefused: bell(); break;
+  case InputEvent::Type::kMouse: mouse_.report(e.column, e.row, e.buttons); break;
+  case InputEvent::Type::kShift: keyboard_.setReportedShift(e.shift); break;
+  case InputEvent::Type::kKittyAnswer: session_.enableKeyboardProtocol(); break;
   }
 }
 
@@ -98,14 +90,12 @@ bool TerminalPlatform::deliverPending() {
 bool TerminalPlatform::droppedWhileTooSmall(const InputEvent& e) const {
   switch (e.type) {
   case InputEvent::Type::kKey:
-  case InputEvent::Type::kRefused:
-    return true;
+  case InputEvent::Type::kRefused: return true;
   case InputEvent::Type::kMouse:
     // A release still counts, so that no button stays down for ever; a press or a move
     // over a screen the user cannot see does not.
     return (e.buttons & ~mouse_.buttons()) != 0 || e.buttons == mouse_.buttons();
-  default:
-    return false;
+  default: return false;
   }
 }
 

@@ -55,15 +55,12 @@ int Keyboard::shiftFlags() {
     }
     break;
   case AltPhase::kAnnounced:
-  case AltPhase::kReady:
-    flags |= kShiftAlt;
-    break;
+  case AltPhase::kReady: flags |= kShiftAlt; break;
   case AltPhase::kRead:
     flags |= kShiftAlt; // held once more after the key was read, then released
     phase_ = AltPhase::kReleasing;
     break;
-  case AltPhase::kReleasing:
-    break;
+  case AltPhase::kReleasing: break;
   }
   return flags;
 }

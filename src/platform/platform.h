@@ -64,6 +64,8 @@ protected:
 };
 
 // Ticks of the PC timer in milliseconds.
-constexpr std::int64_t ticksToMs(double ticks) { return static_cast<std::int64_t>(ticks * 10000 / 182); }
+constexpr std::int64_t ticksToMs(double ticks) {
+  return static_cast<std::int64_t>(ticks * 10000 / 182);
+}
 
 } // namespace kw

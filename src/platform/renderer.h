@@ -38,10 +38,10 @@ private:
   RenderOptions options_;
   TextScreen::Page front_{};
   bool valid_ = false;
-  int attribute_ = -1;     // the terminal's current SGR, -1 unknown
-  int row_ = -1;           // the terminal's cursor, 0-based, -1 unknown
+  int attribute_ = -1; // the terminal's current SGR, -1 unknown
+  int row_ = -1;       // the terminal's cursor, 0-based, -1 unknown
   int column_ = -1;
-  int cursorShown_ = -1;   // -1 unknown, 0 hidden, 1 shown
+  int cursorShown_ = -1; // -1 unknown, 0 hidden, 1 shown
 };
 
 } // namespace kw

@@ -11,13 +11,15 @@ namespace kw {
 // The few ALSA calls the speaker makes, loaded once from the library (or given by a test).
 struct SoundLibrary {
   int (*pcmOpen)(void** pcm, const char* name, int stream, int mode) = nullptr;
-  int (*pcmSetParams)(void* pcm, int format, int access, unsigned channels, unsigned rate, int resample,
-                      unsigned latencyUs) = nullptr;
+  int (*pcmSetParams)(void* pcm, int format, int access, unsigned channels, unsigned rate,
+                      int resample, unsigned latencyUs) = nullptr;
   long (*pcmWritei)(void* pcm, const void* buffer, unsigned long frames) = nullptr;
   int (*pcmPrepare)(void* pcm) = nullptr;
   int (*pcmDrain)(void* pcm) = nullptr;
   int (*pcmClose)(void* pcm) = nullptr;
-  bool complete() const { return pcmOpen && pcmSetParams && pcmWritei && pcmPrepare && pcmDrain && pcmClose; }
+  bool complete() const {
+    return pcmOpen && pcmSetParams && pcmWritei && pcmPrepare && pcmDrain && pcmClose;
+  }
 
   // Loads the system's ALSA library (whose default device also reaches PipeWire and
   // PulseAudio); an empty table when there is none.

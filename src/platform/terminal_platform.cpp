@@ -53,7 +53,8 @@ std::int64_t monotonicNow() {
 }
 
 TerminalPlatform::TerminalPlatform(int inputFd, int outputFd)
-    : session_(inputFd, outputFd), monochrome_(terminalIsMonochrome()), renderer_(renderOptions(monochrome_)) {
+    : session_(inputFd, outputFd), monochrome_(terminalIsMonochrome()),
+      renderer_(renderOptions(monochrome_)) {
   session_.enter();
   session_.write(kKeyboardProtocolQuery);
   checkSize();
@@ -69,7 +70,8 @@ void TerminalPlatform::shutdown() {
 void TerminalPlatform::checkSize() {
   winsize ws{};
   bool small = false;
-  if (ioctl(session_.input(), TIOCGWINSZ, &ws) == 0 && ws.ws_col != 0) // size unknown: assume it fits
+  if (ioctl(session_.input(), TIOCGWINSZ, &ws) == 0 &&
+      ws.ws_col != 0) // size unknown: assume it fits
     small = ws.ws_col < kScreenColumns || ws.ws_row < kScreenRows;
   if (small && !tooSmall_) session_.write("\x1b[8;25;80t"); // ask once for 80 x 25
   tooSmall_ = small;
@@ -85,8 +87,8 @@ void TerminalPlatform::showTooSmall() {
   msg += utf8 ? "\u00D7" : "x";
   msg += " 25 ";
   msg += utf8 ? "\u2014" : "-";
-  msg += " this one is " + std::to_string(columns_) + (utf8 ? " \u00D7 " : " x ") + std::to_string(rows_) +
-         "\r\nPlease make the window larger.";
+  msg += " this one is " + std::to_string(columns_) + (utf8 ? " \u00D7 " : " x ") +
+         std::to_string(rows_) + "\r\nPlease make the window larger.";
   session_.write(msg);
   smallShown_ = true;
 }
@@ -157,8 +159,13 @@ DateTime TerminalPlatform::now() {
   clock_gettime(CLOCK_REALTIME, &ts);
   tm local{};
   localtime_r(&ts.tv_sec, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-          local.tm_min,         local.tm_sec,     static_cast<int>(ts.tv_nsec / 1000000)};
+  return {local.tm_year + 1900,
+          local.tm_mon + 1,
+          local.tm_mday,
+          local.tm_hour,
+          local.tm_min,
+          local.tm_sec,
+          static_cast<int>(ts.tv_nsec / 1000000)};
 }
 
 void TerminalPlatform::tone(int hz, double ticks) {

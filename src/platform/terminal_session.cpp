@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -43,7 +43,8 @@ constexpr std::string_view kKeyboardProtocol[2] = {"\x1b[>14u", "\x1b[<u"};
 
 // Signals that end the program (the terminal is put back first, then the signal goes on to
 // whoever handled it before), and stop, continue and resize.
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                                 SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGPIPE};
 
 struct SignalState {
@@ -141,7 +142,8 @@ void notify(char c) {
 // program must still end).
 void restorePreviousHandler(int sig) {
   struct sigaction previous = gState.previous[sig];
-  if (previous.sa_handler == SIG_IGN && !(previous.sa_flags & SA_SIGINFO)) previous.sa_handler = SIG_DFL;
+  if (previous.sa_handler == SIG_IGN && !(previous.sa_flags & SA_SIGINFO))
+    previous.sa_handler = SIG_DFL;
   sigaction(sig, &previous, nullptr);
 }
 
@@ -171,16 +173,19 @@ void onCont(int) { notify('C'); }
 void installHandlers() {
   const bool first = !gState.installed;
   gState.installed = true;
-  struct sigaction fatal{};
+  struct sigaction fatal {};
   sigemptyset(&fatal.sa_mask);
   fatal.sa_flags = SA_SIGINFO;
   fatal.sa_sigaction = onFatalSignal;
   for (int sig : kFatalSignals) sigaction(sig, &fatal, first ? &gState.previous[sig] : nullptr);
-  struct sigaction other{};
+  struct sigaction other {};
   sigemptyset(&other.sa_mask);
   other.sa_flags = SA_RESTART;
   for (int sig : kOtherSignals) {
-    other.sa_handler = sig == SIGWINCH ? onWinch : sig == SIGCONT ? onCont : sig == SIGTSTP ? onStop : SIG_IGN;
+    other.sa_handler = sig == SIGWINCH  ? onWinch
+                       : sig == SIGCONT ? onCont
+                       : sig == SIGTSTP ? onStop
+                                        : SIG_IGN;
     sigaction(sig, &other, first ? &gState.previous[sig] : nullptr);
   }
 }
@@ -258,7 +263,8 @@ void TerminalSession::handOver(const std::string& colours, int row, int column) 
   write(out);
   gState.handedOver = true;
   gState.active = false;
-  if (tcsetattr(in_, TCSANOW, &gState.saved) != 0) failTerminal("cannot give the terminal to the shell");
+  if (tcsetattr(in_, TCSANOW, &gState.saved) != 0)
+    failTerminal("cannot give the terminal to the shell");
 }
 
 void TerminalSession::enableKeyboardProtocol() {
@@ -289,7 +295,8 @@ TerminalSession::Signals TerminalSession::takeSignals() {
   return s;
 }
 
-void TerminalSession::setCommand(pid_t group, const std::string& exitScript, const std::string& exitFolder) {
+void TerminalSession::setCommand(pid_t group, const std::string& exitScript,
+                                 const std::string& exitFolder) {
   std::snprintf(gState.exitFolder, sizeof gState.exitFolder, "%s", exitFolder.c_str());
   std::snprintf(gState.exitScript, sizeof gState.exitScript, "%s", exitScript.c_str());
   gState.command = group;

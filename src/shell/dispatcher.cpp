@@ -8,10 +8,10 @@
 #include "forms/alarm_form.h"
 #include "forms/contact_forms.h"
 #include "forms/form_engine.h"
-#include "forms/screens.h"
-#include "forms/serial_errors.h"
 #include "forms/notes_forms.h"
 #include "forms/password_modem_form.h"
+#include "forms/screens.h"
+#include "forms/serial_errors.h"
 #include "platform/errors.h"
 #include "shell/startup.h"
 #include "ui/dialogs.h"
@@ -32,8 +32,17 @@ const char* const kShellBanner = "Type EXIT to return to the KidsWarden";
 namespace {
 
 enum class Command {
-  kNone, kForm, kYourAddress, kSittersScreen, kHelp, kSelectColours, kCalendar, kWallpaper, kCustomScreens,
-  kDropToDos, kQuit
+  kNone,
+  kForm,
+  kYourAddress,
+  kSittersScreen,
+  kHelp,
+  kSelectColours,
+  kCalendar,
+  kWallpaper,
+  kCustomScreens,
+  kDropToDos,
+  kQuit
 };
 
 struct Row {
@@ -67,7 +76,8 @@ constexpr Row kCommands[] = {
 const Row& lookUp(const std::string& command) {
   static constexpr Row kNoMatch = {"", Command::kNone};
   std::string key = trimFixed(command.substr(0, 20));
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (const Row& row : kCommands)
     if (key == row.key) return row;
   return kNoMatch;
@@ -136,8 +146,10 @@ void customScreens(Program& program) {
   if (!picture.shown) {
     // No picture to show is no reason to end the program: say so and carry on.
     showMouse(ui);
-    messageBox(ui, "[There is no custom screen to show:|" + picture.reason +
-                       "|Make one as the user's guide explains.][ &OK ]", 1);
+    messageBox(ui,
+               "[There is no custom screen to show:|" + picture.reason +
+                   "|Make one as the user's guide explains.][ &OK ]",
+               1);
     return;
   }
   loadMenuTable(ui);
@@ -189,21 +201,15 @@ void dispatchCommand(Program& program, std::string command) {
   hideMouse(ui);
   const Row& row = lookUp(command);
   switch (row.command) {
-  case Command::kForm:
-    form(program, row.screen);
-    break;
-  case Command::kYourAddress:
-    yourAddress(program);
-    break;
+  case Command::kForm: form(program, row.screen); break;
+  case Command::kYourAddress: yourAddress(program); break;
   case Command::kSittersScreen:
     for (bool reEntry = false; sittersScreen(program, reEntry);) {
       reEntry = true;
       hideMouse(ui);
     }
     break;
-  case Command::kHelp:
-    help(program);
-    break;
+  case Command::kHelp: help(program); break;
   case Command::kSelectColours:
     saveScreen(ui);
     selectColours(ui);
@@ -211,24 +217,14 @@ void dispatchCommand(Program& program, std::string command) {
     loadMenuTable(ui);
     drawStatusLine(ui);
     break;
-  case Command::kCalendar:
-    showCalendar(ui);
-    break;
-  case Command::kWallpaper:
-    wallpaper(program);
-    break;
-  case Command::kCustomScreens:
-    customScreens(program);
-    break;
-  case Command::kDropToDos:
-    dropToDos(program);
-    break;
+  case Command::kCalendar: showCalendar(ui); break;
+  case Command::kWallpaper: wallpaper(program); break;
+  case Command::kCustomScreens: customScreens(program); break;
+  case Command::kDropToDos: dropToDos(program); break;
   case Command::kQuit:
     if (askYesNo(ui, kQuitQuestion, 1) == 1) quit(program);
     break;
-  case Command::kNone:
-    ui.pendingShortcut = '?';
-    break;
+  case Command::kNone: ui.pendingShortcut = '?'; break;
   }
   if (ui.pendingShortcut != '?') waitWhileAltHeld(ui);
   showMouse(ui);

@@ -8,8 +8,8 @@
 #include "shell/dispatcher.h"
 #include "sitter/screen_saver.h"
 #include "ui/menu_bar.h"
-#include "ui/wait_event.h"
 #include "ui/primitives.h"
+#include "ui/wait_event.h"
 #include "utilities/colour_file.h"
 #include "utilities/custom_screen.h"
 

@@ -14,7 +14,7 @@ int openForRecords(const std::string& name, unsigned mode, Access access) {
   if (access == Access::kPrivate) flags |= O_NOFOLLOW;
   const int fd = ::open(name.c_str(), flags, access == Access::kPrivate ? 0600 : mode);
   if (fd < 0 || access != Access::kPrivate) return fd;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     errno = EINVAL; // a device or a pipe of that name is no place for a secret
@@ -30,7 +30,8 @@ void close(int fd) {
 long readAt(int fd, char* data, std::size_t size, std::int64_t offset) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    const ssize_t n = ::pread(fd, data + done, size - done,
+                              static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
     if (n == 0) break; // the end of the file
@@ -42,7 +43,8 @@ long readAt(int fd, char* data, std::size_t size, std::int64_t offset) {
 bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    const ssize_t n = ::pwrite(fd, data + done, size - done,
+                               static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
@@ -55,7 +57,7 @@ bool sync(int fd) { return ::fsync(fd) == 0; }
 bool makeOwnerOnly(int fd) { return ::fchmod(fd, 0600) == 0; }
 
 std::int64_t length(int fd) {
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0) return -1;
   return static_cast<std::int64_t>(st.st_size);
 }

@@ -36,7 +36,8 @@ void RecordFile::fail(const char* action) const {
   throw FatalError("cannot " + std::string(action) + " \"" + name_ + "\": " + std::strerror(errno));
 }
 
-void RecordFile::layOut(const std::string& name, std::uint16_t recordLength, std::vector<int> widths) {
+void RecordFile::layOut(const std::string& name, std::uint16_t recordLength,
+                        std::vector<int> widths) {
   close();
   name_ = name;
   recordLength_ = recordLength;
@@ -105,7 +106,8 @@ std::int64_t RecordFile::recordCount() const {
 
 std::string RecordFile::field(int k) const {
   if (k < 1 || k > static_cast<int>(widths_.size())) return {};
-  return buffer_.substr(static_cast<std::size_t>(offsets_[k - 1]), static_cast<std::size_t>(widths_[k - 1]));
+  return buffer_.substr(static_cast<std::size_t>(offsets_[k - 1]),
+                        static_cast<std::size_t>(widths_[k - 1]));
 }
 
 void RecordFile::setField(int k, std::string_view text) {

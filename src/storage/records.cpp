@@ -15,7 +15,8 @@ void openAndRead(RecordFile& file, const RecordLayout& layout) {
 // Opens a file whose fields have defaults. A new file gets them all in one write; a field
 // that holds NUL bytes was never written whole (the first start was cut short) and gets its
 // default, so that no alarm reads as due and no modem setting as garbage.
-void openWithDefaults(RecordFile& file, const RecordLayout& layout, const std::vector<const char*>& defaults) {
+void openWithDefaults(RecordFile& file, const RecordLayout& layout,
+                      const std::vector<const char*>& defaults) {
   openAndRead(file, layout);
   const bool fresh = file.recordCount() == 0;
   bool completed = false;
@@ -37,7 +38,8 @@ void openRecordFiles(Records& r) {
   openAndRead(r.emergency, layout::kEmergency);
   for (int i = 0; i < 3; ++i) openAndRead(r.descriptions[i], layout::kDescriptions[i]);
   openAndRead(r.work, layout::kWork);
-  openWithDefaults(r.alarms, layout::kAlarms, std::vector<const char*>(widths::kAlarms.size(), kUnsetTime));
+  openWithDefaults(r.alarms, layout::kAlarms,
+                   std::vector<const char*>(widths::kAlarms.size(), kUnsetTime));
   openAndRead(r.misc, layout::kMisc);
   openAndRead(r.miscInfo, layout::kMiscInfo);
   for (int i = 0; i < 3; ++i) openAndRead(r.sitters[i], layout::kSitters[i]);
@@ -50,7 +52,8 @@ void openRecordFiles(Records& r) {
 }
 
 void closeRecordFiles(Records& r) {
-  for (RecordFile* f : {&r.babyInfo, &r.secondary, &r.emergency, &r.work, &r.alarms, &r.misc, &r.miscInfo, &r.modem})
+  for (RecordFile* f : {&r.babyInfo, &r.secondary, &r.emergency, &r.work, &r.alarms, &r.misc,
+                        &r.miscInfo, &r.modem})
     f->close();
   for (auto& f : r.descriptions) f.close();
   for (auto& f : r.sitters) f.close();

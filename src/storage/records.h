@@ -10,17 +10,19 @@ namespace kw {
 
 // Field widths of each record, in stored order. Their sums are the record lengths.
 namespace widths {
-inline constexpr std::array<int, 19> kBabyInfo = {22, 5, 5, 22, 20, 14, 22, 5, 5, 22,
-                                                  20, 14, 22, 5, 5, 22, 20, 14, 5};
+inline constexpr std::array<int, 19> kBabyInfo = {22, 5,  5,  22, 20, 14, 22, 5,  5, 22,
+                                                  20, 14, 22, 5,  5,  22, 20, 14, 5};
 inline constexpr std::array<int, 12> kSecondary = {22, 14, 22, 22, 22, 14, 22, 22, 22, 14, 22, 22};
-inline constexpr std::array<int, 14> kEmergency = {14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 12, 12, 12, 12};
+inline constexpr std::array<int, 14> kEmergency = {14, 14, 14, 14, 14, 14, 14,
+                                                   14, 14, 14, 12, 12, 12, 12};
 inline constexpr std::array<int, 10> kDescription = {35, 2, 1, 6, 6, 12, 12, 20, 12, 20};
 inline constexpr std::array<int, 6> kWork = {14, 14, 14, 14, 14, 14};
 inline constexpr std::array<int, 15> kAlarms = {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
 inline constexpr std::array<int, 13> kMisc = {33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33};
-inline constexpr std::array<int, 13> kMiscInfo = {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50};
-inline constexpr std::array<int, 18> kSitters = {22, 10, 22, 10, 22, 5, 22, 10, 22,
-                                                 10, 22, 5, 22, 10, 22, 10, 22, 5};
+inline constexpr std::array<int, 13> kMiscInfo = {50, 50, 50, 50, 50, 50, 50,
+                                                  50, 50, 50, 50, 50, 50};
+inline constexpr std::array<int, 18> kSitters = {22, 10, 22, 10, 22, 5,  22, 10, 22,
+                                                 10, 22, 5,  22, 10, 22, 10, 22, 5};
 inline constexpr std::array<int, 4> kModem = {1, 1, 1, 1};
 inline constexpr std::array<int, 5> kAddress = {35, 35, 20, 10, 8};
 inline constexpr std::array<int, 4> kColours = {10, 10, 10, 10};
@@ -65,17 +67,18 @@ static_assert(totalWidth(widths::kPassword) == 7);
 // Field numbers of the records, in stored order.
 namespace field {
 // "work.nst"
-constexpr int kElementarySchool = 1, kMiddleSchool = 2, kHighSchool = 3, kCollege = 4, kWork1 = 5, kWork2 = 6;
+constexpr int kElementarySchool = 1, kMiddleSchool = 2, kHighSchool = 3, kCollege = 4, kWork1 = 5,
+              kWork2 = 6;
 // "babyinfo.nst": place p (1..3) has its six fields from 6 * (p - 1) + 1.
-constexpr int kPlaceName = 1, kPlaceArrive = 2, kPlaceLeave = 3, kPlaceAddress = 4, kPlaceCityState = 5,
-              kPlacePhone = 6, kHomeAt = 19;
+constexpr int kPlaceName = 1, kPlaceArrive = 2, kPlaceLeave = 3, kPlaceAddress = 4,
+              kPlaceCityState = 5, kPlacePhone = 6, kHomeAt = 19;
 constexpr int placeField(int place, int which) { return 6 * (place - 1) + which; }
 // "second.nst": person n (1..3) has name, phone, address, city from 4 * (n - 1) + 1.
 constexpr int callField(int person, int which) { return 4 * (person - 1) + which; }
 // "emergen.nst"
 constexpr int kHospital = 1, kDoctor = 2, kAmbulance = 3, kPolice = 4, kFire = 5, kPoisonCenter = 6,
-              kMissingChild = 7, kVeterinarian = 8, kPharmacist = 9, kDentist = 10, kDoctorName = 11,
-              kVeterinarianName = 12, kPharmacistName = 13, kDentistName = 14;
+              kMissingChild = 7, kVeterinarian = 8, kPharmacist = 9, kDentist = 10,
+              kDoctorName = 11, kVeterinarianName = 12, kPharmacistName = 13, kDentistName = 14;
 // "modem.nst"
 constexpr int kComPort = 1, kBaudRate = 2, kModemInUse = 3, kDialMethod = 4;
 } // namespace field

@@ -7,8 +7,8 @@
 
 #include "platform/cp437.h"
 #include "ui/menu_bar.h"
-#include "ui/wait_event.h"
 #include "ui/primitives.h"
+#include "ui/wait_event.h"
 
 namespace kw {
 namespace {
@@ -19,7 +19,9 @@ int nearest(double x) { return static_cast<int>(std::nearbyint(x)); }
 struct Button {
   std::string text; // as written, with its "&"
   char shortcut = 0;
-  int shownLength() const { return static_cast<int>(text.size()) - (text.find('&') != std::string::npos ? 1 : 0); }
+  int shownLength() const {
+    return static_cast<int>(text.size()) - (text.find('&') != std::string::npos ? 1 : 0);
+  }
 };
 
 std::vector<std::string> split(std::string_view text) {
@@ -27,7 +29,8 @@ std::vector<std::string> split(std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t bar = text.find('|', start);
-    parts.emplace_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+    parts.emplace_back(
+        text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
     if (bar == std::string_view::npos) return parts;
     start = bar + 1;
   }
@@ -51,13 +54,15 @@ public:
     std::vector<CellWord> saved;
     saveRect(ui_, left_ - 1, top_ - 1, w_ + 4, n_ + 6, saved);
     selectFormColours(ui_);
-    drawBox(ui_, left_ - 1, top_ - 1, w_ + 2, n_ + 4, makeAttribute(ui_.scheme.background, ui_.scheme.text), " ");
+    drawBox(ui_, left_ - 1, top_ - 1, w_ + 2, n_ + 4,
+            makeAttribute(ui_.scheme.background, ui_.scheme.text), " ");
     for (int i = 1; i <= n_; ++i) {
       const auto& line = lines_[static_cast<std::size_t>(i - 1)];
       printAt(ui_, top_ + 1 + i, nearest(39 - static_cast<double>(line.size()) / 2), line);
     }
     printAt(ui_, top_ + n_ + 3, left_,
-            std::string(1, '\xB1') + std::string(static_cast<std::size_t>(w_ + 2), '\xC4') + '\xB1');
+            std::string(1, '\xB1') + std::string(static_cast<std::size_t>(w_ + 2), '\xC4') +
+                '\xB1');
     drawButtons();
     int chosen = -1;
     while (chosen < 0) {
@@ -66,7 +71,8 @@ public:
       std::string key = ui_.input.key;
       if (shiftState(ui_, kShiftAlt) != 0) key.assign(1, altKeyChar(ui_.input.scan));
       const MouseState m = ui_.input.mouse;
-      const char upper = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
+      const char upper =
+          key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
       const int byLetter = buttonWithShortcut(upper);
       if (byLetter != 0) {
         chosen = byLetter;
@@ -105,7 +111,8 @@ private:
     int x = firstButtonX();
     for (std::size_t k = 0; k < buttons_.size(); ++k) {
       const std::string& t = buttons_[k].text;
-      const std::string shown = static_cast<int>(k) + 1 == current_ ? "&[" + t + "&]" : "[" + t + "]";
+      const std::string shown =
+          static_cast<int>(k) + 1 == current_ ? "&[" + t + "&]" : "[" + t + "]";
       printMarked(ui_, x + 2, buttonRow(), ui_.scheme.background, ui_.scheme.text, shown);
       x += static_cast<int>(t.size()) + 6;
     }
@@ -114,7 +121,8 @@ private:
   int buttonWithShortcut(char upper) const {
     if (upper == 0) return 0;
     for (std::size_t k = 0; k < buttons_.size(); ++k) {
-      const char s = static_cast<char>(std::toupper(static_cast<unsigned char>(buttons_[k].shortcut)));
+      const char s =
+          static_cast<char>(std::toupper(static_cast<unsigned char>(buttons_[k].shortcut)));
       if (s != 0 && s == upper) return static_cast<int>(k) + 1;
     }
     return 0;
@@ -146,7 +154,8 @@ private:
 
 int messageBox(Ui& ui, std::string_view description, int current) {
   const auto opening = description.find("][");
-  if (description.size() < 2 || description.front() != '[' || description.back() != ']' || opening == std::string_view::npos) {
+  if (description.size() < 2 || description.front() != '[' || description.back() != ']' ||
+      opening == std::string_view::npos) {
     ui.platform.bell();
     return 0;
   }
@@ -154,7 +163,8 @@ int messageBox(Ui& ui, std::string_view description, int current) {
   std::vector<Button> buttons;
   for (auto& text : split(description.substr(opening + 2, description.size() - opening - 3))) {
     Button b;
-    if (const auto amp = text.find('&'); amp != std::string::npos && amp + 1 < text.size()) b.shortcut = text[amp + 1];
+    if (const auto amp = text.find('&'); amp != std::string::npos && amp + 1 < text.size())
+      b.shortcut = text[amp + 1];
     b.text = text;
     buttons.push_back(b);
   }
@@ -175,9 +185,11 @@ void drawPressKeyBox(Ui& ui, PressKeyBox placement) {
     int shadowColumn;                    // and the column right of it, rows top + 1 .. bottom
   };
   static const std::vector<std::string_view> kWide = {
-      "╔═══════════════════════╗", "║ Press <Any Key>       ║", "║           to continue ║", "╚═══════════════════════╝"};
-  static const std::vector<std::string_view> kNarrow = {"╔═════════════╗", "║    Press    ║", "║  <Any Key>  ║",
-                                                        "║ to continue ║", "╚═════════════╝"};
+      "╔═══════════════════════╗", "║ Press <Any Key>       ║", "║           to continue ║",
+      "╚═══════════════════════╝"};
+  static const std::vector<std::string_view> kNarrow = {"╔═════════════╗", "║    Press    ║",
+                                                        "║  <Any Key>  ║", "║ to continue ║",
+                                                        "╚═════════════╝"};
   Layout l = {19, 28, kWide, 23, 30, 53, 53}; // bottom
   switch (placement) {
   case PressKeyBox::kBottom: break;
@@ -185,9 +197,11 @@ void drawPressKeyBox(Ui& ui, PressKeyBox placement) {
   case PressKeyBox::kLeft: l = {12, 2, kNarrow, 17, 4, 17, 17}; break;
   case PressKeyBox::kLowerLeft: l = {15, 6, kNarrow, 20, 8, 21, 21}; break;
   }
-  for (std::size_t i = 0; i < l.lines.size(); ++i) printAt(ui, l.top + static_cast<int>(i), l.left, cp437(l.lines[i]));
+  for (std::size_t i = 0; i < l.lines.size(); ++i)
+    printAt(ui, l.top + static_cast<int>(i), l.left, cp437(l.lines[i]));
   ui.screen.setBackground(0);
-  printAt(ui, l.shadowRow, l.shadowFrom, std::string(static_cast<std::size_t>(l.shadowTo - l.shadowFrom + 1), ' '));
+  printAt(ui, l.shadowRow, l.shadowFrom,
+          std::string(static_cast<std::size_t>(l.shadowTo - l.shadowFrom + 1), ' '));
   const int bottom = l.top + static_cast<int>(l.lines.size()) - 1;
   for (int r = l.top + 1; r <= bottom; ++r) printAt(ui, r, l.shadowColumn, " ");
   ui.screen.setBackground(ui.scheme.text);

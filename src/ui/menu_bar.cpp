@@ -47,7 +47,9 @@ int titleUnder(const MenuTable& menus, int column) {
   const auto columns = titleColumns(menus);
   const int shown = static_cast<int>(std::min<std::size_t>(menus.size(), kTitlesShown));
   for (int k = 1; k <= shown; ++k)
-    if (column >= columns[static_cast<std::size_t>(k - 1)] && column < columns[static_cast<std::size_t>(k)]) return k;
+    if (column >= columns[static_cast<std::size_t>(k - 1)] &&
+        column < columns[static_cast<std::size_t>(k)])
+      return k;
   return 0;
 }
 
@@ -115,7 +117,8 @@ std::string shortcutToLabel(const Ui& ui, char letter) {
 }
 
 std::string trimFixed(std::string_view text) {
-  if (const auto nul = text.find('\0'); nul != std::string_view::npos) return std::string(text.substr(0, nul));
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+    return std::string(text.substr(0, nul));
   const auto last = text.find_last_not_of(' ');
   return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
@@ -150,14 +153,17 @@ private:
     return static_cast<int>(w);
   }
   bool isSeparator(int entry) const {
-    return entry >= 1 && entry <= entryCount() && current().entries[static_cast<std::size_t>(entry - 1)].label == "-";
+    return entry >= 1 && entry <= entryCount() &&
+           current().entries[static_cast<std::size_t>(entry - 1)].label == "-";
   }
   int titleAt(int column) const { return titleUnder(ui_.menus, column); }
   // The entry under the pointer in the box area of the current menu (0 on the top border),
   // or -1 outside it.
   int entryAt(const MouseState& m) const {
     const int column = columns_[static_cast<std::size_t>(menu_ - 1)];
-    if (m.row < 2 || m.row > entryCount() + 2 || m.column <= column || m.column >= column + widest() + 2) return -1;
+    if (m.row < 2 || m.row > entryCount() + 2 || m.column <= column ||
+        m.column >= column + widest() + 2)
+      return -1;
     return m.row - 2;
   }
   void redraw();
@@ -205,7 +211,8 @@ void MenuLoop::redraw() {
       if (k == entry_ && !separator) selectCursorColours(ui_);
       else selectNormalColours(ui_);
       if (separator) {
-        printAt(ui_, k + 2, column + 1, std::string(static_cast<std::size_t>(w + 2), static_cast<char>(kSeparatorChar)));
+        printAt(ui_, k + 2, column + 1,
+                std::string(static_cast<std::size_t>(w + 2), static_cast<char>(kSeparatorChar)));
         continue;
       }
       std::string text = " " + e.label;
@@ -218,7 +225,9 @@ void MenuLoop::redraw() {
         }
       }
     }
-    ui_.status.showHelp(ui_, entry_ == 0 ? current().titleHelp : current().entries[static_cast<std::size_t>(entry_ - 1)].help);
+    ui_.status.showHelp(ui_, entry_ == 0
+                                 ? current().titleHelp
+                                 : current().entries[static_cast<std::size_t>(entry_ - 1)].help);
   }
   showMouse(ui_);
   lastMenu_ = menu_;
@@ -264,7 +273,8 @@ MenuLoop::Action MenuLoop::applyMouseRules() {
     action = Action::kEscape;
   }
   const int after[] = {menu_, entry_, drag_, isOpen_};
-  rulesChanged_ = action != Action::kNone || !std::equal(std::begin(before), std::end(before), std::begin(after));
+  rulesChanged_ = action != Action::kNone ||
+                  !std::equal(std::begin(before), std::end(before), std::begin(after));
   lastApplied_ = ui_.input.mouse;
   return action;
 }
@@ -322,10 +332,10 @@ void MenuLoop::run() {
   Action action = Action::kNone;
   pollMouse(ui_);
   if (ui_.input.mouse.buttons != 0) {
-    if (ui_.input.mouse.row == 1 && (ui_.input.mouse.buttons & 1) && titleAt(ui_.input.mouse.column) == 0)
+    if (ui_.input.mouse.row == 1 && (ui_.input.mouse.buttons & 1) &&
+        titleAt(ui_.input.mouse.column) == 0)
       action = Action::kEscape; // a click on row 1 beside the titles
-    else
-      action = applyMouseRules();
+    else action = applyMouseRules();
   }
   while (action == Action::kNone) {
     redraw();
@@ -341,12 +351,14 @@ void MenuLoop::run() {
       if (!ui_.input.key.empty() || ui_.input.scan != 0 || shiftState(ui_, kShiftAlt) != 0) break;
       // A button held still that the rules have already seen changes nothing: wait for more.
       if (m.buttons != 0 && !(sameMouse(m, lastApplied_) && !rulesChanged_)) break;
-      ui_.platform.wait(60000, m.buttons != 0 ? Platform::WakeOn::kNewInput : Platform::WakeOn::kAnyKey);
+      ui_.platform.wait(60000,
+                        m.buttons != 0 ? Platform::WakeOn::kNewInput : Platform::WakeOn::kAnyKey);
     }
     if (releasedDrag) {
       // Reports can arrive faster than the loop polls: an entry under the pointer at the
       // release is the one the user dragged to.
-      if (const int entry = entryAt(ui_.input.mouse); entry >= 1 && !isSeparator(entry)) entry_ = entry;
+      if (const int entry = entryAt(ui_.input.mouse); entry >= 1 && !isSeparator(entry))
+        entry_ = entry;
       action = Action::kChoose;
     } else if (shiftState(ui_, kShiftAlt) != 0) {
       action = Action::kEscape; // Alt acts as Esc

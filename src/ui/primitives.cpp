@@ -9,8 +9,12 @@ namespace kw {
 void selectNormalColours(Ui& ui) { ui.screen.setColour(ui.scheme.text, ui.scheme.background); }
 void selectFormColours(Ui& ui) { ui.screen.setColour(ui.scheme.background, ui.scheme.text); }
 void selectCursorColours(Ui& ui) { ui.screen.setColour(ui.scheme.background, ui.scheme.cursor); }
-std::uint8_t normalAttribute(const Ui& ui) { return makeAttribute(ui.scheme.text, ui.scheme.background); }
-std::uint8_t formAttribute(const Ui& ui) { return makeAttribute(ui.scheme.background, ui.scheme.text); }
+std::uint8_t normalAttribute(const Ui& ui) {
+  return makeAttribute(ui.scheme.text, ui.scheme.background);
+}
+std::uint8_t formAttribute(const Ui& ui) {
+  return makeAttribute(ui.scheme.background, ui.scheme.text);
+}
 
 int videoSegment(const Ui& ui) { return ui.platform.monochrome() ? 0xB000 : 0xB800; }
 
@@ -38,7 +42,8 @@ void darken(Ui& ui, int row0, int column0) {
   if (row0 < 0 || row0 >= kScreenRows || column0 < 0 || column0 >= kScreenColumns) return;
   const CellWord w = ui.screen.word(row0, column0);
   const int fg = cellAttribute(w) & 15;
-  ui.screen.setWord(row0, column0, makeCell(cellChar(w), static_cast<std::uint8_t>(fg >= 8 ? 8 : 0)));
+  ui.screen.setWord(row0, column0,
+                    makeCell(cellChar(w), static_cast<std::uint8_t>(fg >= 8 ? 8 : 0)));
 }
 } // namespace
 
@@ -71,7 +76,8 @@ void restoreRect(Ui& ui, int column, int row, int width, int height,
                  const std::vector<CellWord>& buffer) {
   std::size_t i = 0;
   for (int r = 0; r < height; ++r)
-    for (int c = 0; c < width && i < buffer.size(); ++c) ui.screen.setWord(row + r, column + c, buffer[i++]);
+    for (int c = 0; c < width && i < buffer.size(); ++c)
+      ui.screen.setWord(row + r, column + c, buffer[i++]);
 }
 
 void saveScreen(Ui& ui) {
@@ -90,7 +96,8 @@ void restoreScreen(Ui& ui) {
   }
 }
 
-void printMarked(Ui& ui, int column, int row, int foreground, int background, std::string_view text) {
+void printMarked(Ui& ui, int column, int row, int foreground, int background,
+                 std::string_view text) {
   if (column + row != 0) ui.screen.locate(row, column);
   for (;;) {
     ui.screen.setColour(foreground, background);

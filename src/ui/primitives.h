@@ -34,7 +34,8 @@ void restoreScreen(Ui& ui);
 
 // Writes `text` (CP437) at (row, column), or at the cursor when both are 0; the letter after
 // each "&" is shown in the bright colour.
-void printMarked(Ui& ui, int column, int row, int foreground, int background, std::string_view text);
+void printMarked(Ui& ui, int column, int row, int foreground, int background,
+                 std::string_view text);
 // The main screen's wallpaper: character 178 over rows 2 to 24 in the normal colours.
 void drawWallpaper(Ui& ui);
 // Positioned output in the current colour (1-based), the way every screen writes text.

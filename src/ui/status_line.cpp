@@ -10,7 +10,8 @@ namespace kw {
 
 std::string clockText(const DateTime& t) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "Time %02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
+  std::snprintf(buf, sizeof buf, "Time %02d:%02d:%02d", t.hour % 100, t.minute % 100,
+                t.second % 100);
   return buf;
 }
 
@@ -34,7 +35,8 @@ void StatusLine::showStatus(Ui& ui, std::string_view text) {
 }
 
 void StatusLine::blankFrom(Ui& ui, int column) {
-  printAt(ui, kRow, column, std::string(static_cast<std::size_t>(kScreenColumns - column + 1), ' '));
+  printAt(ui, kRow, column,
+          std::string(static_cast<std::size_t>(kScreenColumns - column + 1), ' '));
   if (column <= kScreenColumns) clockShown_.clear();
 }
 

@@ -29,7 +29,8 @@ void waitEvent(Ui& ui, int mode) {
     pollInput(ui);
     const bool canOpenMenu = !ui.menuBusy && (mode == kMainLoop || mode == kPollOnce);
     const bool leftOnRowOne = (ui.input.mouse.buttons & 1) && ui.input.mouse.row == 1;
-    if (canOpenMenu && (shiftState(ui, 15) == kShiftAlt || ui.input.scan == scan::kF10 || leftOnRowOne)) {
+    if (canOpenMenu &&
+        (shiftState(ui, 15) == kShiftAlt || ui.input.scan == scan::kF10 || leftOnRowOne)) {
       ui.menuBusy = true;
       if (ui.input.scan == scan::kF10) {
         int menu = 1;
@@ -57,7 +58,8 @@ void waitEvent(Ui& ui, int mode) {
                               m.column == ui.heldSeen.column && m.row == ui.heldSeen.row;
     ui.heldReported = m.buttons != 0;
     ui.heldSeen = m;
-    const bool news = !ui.input.key.empty() || ui.input.scan != 0 || (m.buttons != 0 && !heldAsBefore);
+    const bool news =
+        !ui.input.key.empty() || ui.input.scan != 0 || (m.buttons != 0 && !heldAsBefore);
     if (news || mode == kPollOnce || ui.pendingShortcut == '?' || commandChosen) return;
     // Nothing yet: sleep until just past the clock's next second, or for input.
     const std::int64_t timeout = showsClock ? 1001 - ui.platform.now().millisecond : 60000;

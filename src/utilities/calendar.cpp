@@ -5,15 +5,14 @@
 #include <string>
 
 #include "ui/menu_bar.h"
-#include "ui/wait_event.h"
 #include "ui/primitives.h"
+#include "ui/wait_event.h"
 
 namespace kw {
 namespace {
 
-constexpr const char* kMonthNames =
-    "January  February March    April    May      June     "
-    "July     August   SeptemberOctober  November December ";
+constexpr const char* kMonthNames = "January  February March    April    May      June     "
+                                    "July     August   SeptemberOctober  November December ";
 
 } // namespace
 
@@ -55,7 +54,8 @@ void showCalendar(Ui& ui) {
     ui.screen.setForeground(text + kBright);
     ui.screen.print("Sa Su");
     ui.screen.setCursorVisible(false);
-    printAt(ui, r + 1, c + 5, std::string(kMonthNames + 9 * (month - 1), 9) + "  " + std::to_string(year));
+    printAt(ui, r + 1, c + 5,
+            std::string(kMonthNames + 9 * (month - 1), 9) + "  " + std::to_string(year));
     const std::int32_t n = dayNumber(month, year);
     std::int32_t w = n - 7 * (n / 7);
     ui.screen.locate(r + 5, c + 1 + 3 * static_cast<int>(w));
@@ -68,7 +68,8 @@ void showCalendar(Ui& ui) {
     for (int d = 1; d <= days; ++d) {
       const bool weekend = w % 7 == 5 || w % 7 == 6;
       int fg = weekend ? text + kBright : text;
-      if (i == 1 && d == today.day && thisMonth == today.month && thisYear == today.year) fg = text + kBright + kBlink;
+      if (i == 1 && d == today.day && thisMonth == today.month && thisYear == today.year)
+        fg = text + kBright + kBlink;
       ui.screen.setForeground(fg);
       char buf[16];
       std::snprintf(buf, sizeof buf, " %2d", d);

@@ -7,8 +7,8 @@
 
 #include "platform/cp437.h"
 #include "ui/menu_bar.h"
-#include "ui/wait_event.h"
 #include "ui/primitives.h"
+#include "ui/wait_event.h"
 #include "utilities/colour_file.h"
 
 namespace kw {

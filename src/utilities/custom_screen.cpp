@@ -30,7 +30,8 @@ void showColourPicture(Ui& ui, const std::string& file) {
   std::size_t length = lo | (hi << 8);
   // A header that promises more than the file holds shows what is there; the text buffer
   // ends after 80 x 25 cells.
-  length = std::min({length, file.size() - kImageHeader, static_cast<std::size_t>(kScreenCells * 2)});
+  length =
+      std::min({length, file.size() - kImageHeader, static_cast<std::size_t>(kScreenCells * 2)});
   for (std::size_t i = 0; i < length; ++i)
     ui.screen.setByte(static_cast<int>(i), static_cast<std::uint8_t>(file[kImageHeader + i]));
 }

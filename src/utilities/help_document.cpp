@@ -9,8 +9,8 @@ namespace kw {
 std::string helpCommandLine() {
   const std::string local = std::string("./") + kHelpProgram;
   if (files::isExecutable(local)) return local;
-  return std::string(kHelpProgram) +
-         " || { [ $? -eq 127 ] && printf '\\nPress Enter to return to the KidsWarden. ' && read reply; }";
+  return std::string(kHelpProgram) + " || { [ $? -eq 127 ] && printf '\\nPress Enter to return to "
+                                     "the KidsWarden. ' && read reply; }";
 }
 
 void runHelpDocument(Ui& ui) {

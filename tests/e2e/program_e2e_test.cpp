@@ -39,7 +39,8 @@ protected:
     return startProgram(KW_PROGRAM, {}, std::move(env), rows, columns);
   }
   PtyTerminal& startProgram(const std::string& program, const std::vector<std::string>& args,
-                            std::map<std::string, std::string> env = {}, int rows = 25, int columns = 80) {
+                            std::map<std::string, std::string> env = {}, int rows = 25,
+                            int columns = 80) {
     env.emplace("TERM", "xterm-256color");
     env.emplace("LANG", "C.UTF-8");
     env.emplace("LC_ALL", "C.UTF-8");
@@ -82,7 +83,8 @@ TEST_F(Program, FirstScreenCellByCell) {
   ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); })) << t.rowText(25);
   EXPECT_TRUE(t.altScreen);
   EXPECT_FALSE(t.cursorVisible);
-  EXPECT_EQ(t.rowText(1), "Main Menu   Help-Utilities   Quit         KidsWarden  -  the baby-sitter's guide");
+  EXPECT_EQ(t.rowText(1),
+            "Main Menu   Help-Utilities   Quit         KidsWarden  -  the baby-sitter's guide");
   std::string shade;
   for (int i = 0; i < 80; ++i) shade += "\u2593";
   for (int row = 2; row <= 24; ++row) ASSERT_EQ(t.rowText(row), shade) << row;
@@ -198,8 +200,10 @@ TEST_P(DropToDos, BackToTheScreenThenKeysWork) {
   const std::string home = dir_.string();
   PtyTerminal* tp = nullptr;
   if (c.fromBash) {
-    tp = &startProgram("/bin/bash", {"--norc", "--noprofile", "-i"}, {{"HOME", home}, {"PS1", "$ "}});
-    const std::string env = *c.shell ? std::string("SHELL=") + c.shell : std::string("env -u SHELL");
+    tp = &startProgram("/bin/bash", {"--norc", "--noprofile", "-i"},
+                       {{"HOME", home}, {"PS1", "$ "}});
+    const std::string env =
+        *c.shell ? std::string("SHELL=") + c.shell : std::string("env -u SHELL");
     tp->send(env + " " + KW_PROGRAM + "; echo ENDED $?\r");
   } else {
     tp = &start({{"SHELL", c.shell}, {"HOME", home}, {"PS1", "$ "}});
@@ -208,7 +212,8 @@ TEST_P(DropToDos, BackToTheScreenThenKeysWork) {
   ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); })) << screenDump();
   std::vector<std::string> before;
   for (int r = 1; r <= 24; ++r) before.push_back(t.rowText(r));
-  t.send("\x1b" "d"); // Alt+D: Drop to DOS
+  t.send("\x1b"
+         "d"); // Alt+D: Drop to DOS
   ASSERT_TRUE(t.waitForText(12, "Drop to DOS ?"));
   t.send("\r");
   ASSERT_TRUE(t.waitForText(2, "Type EXIT to return to the KidsWarden"));
@@ -236,7 +241,8 @@ TEST_P(DropToDos, BackToTheScreenThenKeysWork) {
   ASSERT_TRUE(t.waitForText(12, "Would you like to Quit ?"));
   t.send("y");
   if (c.fromBash) {
-    ASSERT_TRUE(t.waitFor([&] { return t.output.find("ENDED 0") != std::string::npos; })) << screenDump();
+    ASSERT_TRUE(t.waitFor([&] { return t.output.find("ENDED 0") != std::string::npos; }))
+        << screenDump();
   } else {
     expectCleanExit(t);
   }
@@ -293,7 +299,8 @@ TEST_P(EndedWhileACommandRuns, CommandEndsAndTheTerminalIsRestored) {
     t.send("\r");
     ASSERT_TRUE(t.waitForText(25, "KidsWarden user's guide")) << screenDump();
   } else {
-    t.send("\x1b" "d");
+    t.send("\x1b"
+           "d");
     ASSERT_TRUE(t.waitForText(12, "Drop to DOS ?"));
     t.send("\r");
     ASSERT_TRUE(t.waitFor([&] { return t.cursorVisible && t.mouseMode == 0; }));
@@ -339,7 +346,8 @@ TEST_F(Program, WorkAndSchoolFormSavedToItsFile) {
   t.send("A555-0101\r\r\r\r");
   t.send("555-9999\r\r");
   ASSERT_TRUE(t.waitForText(13, "#'s Saved"));
-  EXPECT_EQ(file("work.nst"), "555-0101      " + std::string(42, '\0') + "555-9999      " + std::string(14, '\0'));
+  EXPECT_EQ(file("work.nst"),
+            "555-0101      " + std::string(42, '\0') + "555-9999      " + std::string(14, '\0'));
   t.send("\x1b");
   ASSERT_TRUE(t.waitForText(1, "Main Menu"));
   ASSERT_TRUE(t.waitForText(25, "Press the F10 key"));
@@ -373,7 +381,8 @@ TEST_F(Program, StopGivesTheTerminalBackAndContinueRedrawsIt) {
 
 TEST_F(Program, SmallTerminalIsToldAndTheProgramGoesOnWhenLarger) {
   PtyTerminal& t = start({}, 24, 80);
-  ASSERT_TRUE(t.waitForText(1, "KidsWarden needs a terminal of at least 80 \u00D7 25 \u2014 this one is 80 \u00D7 24"))
+  ASSERT_TRUE(t.waitForText(
+      1, "KidsWarden needs a terminal of at least 80 \u00D7 25 \u2014 this one is 80 \u00D7 24"))
       << t.rowText(1);
   t.resize(25, 80);
   ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); })) << t.rowText(1);
@@ -390,7 +399,8 @@ TEST_F(Program, ResizeWithAMenuOpenIsShownAtOnceAndTheClickHitsWhatIsSeen) {
   t.send("\x1b[B\r"); // Down and Enter, typed at a screen the user cannot see: dropped
   t.settle(100);
   t.resize(25, 80);
-  ASSERT_TRUE(t.waitFor([&] { return t.rowText(3).find("Work and School numbers") != std::string::npos; }, 500))
+  ASSERT_TRUE(t.waitFor(
+      [&] { return t.rowText(3).find("Work and School numbers") != std::string::npos; }, 500))
       << screenDump();
   EXPECT_EQ(t.rowText(1).substr(0, 9), "Main Menu");
   EXPECT_EQ(t.cell(3, 4).bg.index, 4); // still the first entry: the keys did nothing
@@ -413,7 +423,8 @@ TEST_F(Program, EveryRefusedKeyBeepsAndABurstOfKeysIsKeptWhole) {
   const std::size_t before = t.output.size();
   t.send("\x01\x02\x05\x06\xE2\x82\xAC");
   t.settle(200);
-  EXPECT_EQ(std::count(t.output.begin() + static_cast<std::ptrdiff_t>(before), t.output.end(), '\a'), 5);
+  EXPECT_EQ(
+      std::count(t.output.begin() + static_cast<std::ptrdiff_t>(before), t.output.end(), '\a'), 5);
   // Six full fields and their Enters, 90 keys in one write.
   std::string burst;
   for (char d = '1'; d <= '6'; ++d) burst += std::string(14, d) + "\r";

@@ -166,7 +166,8 @@ ScreenCell PtyTerminal::cell(int row, int column) const {
   vterm_screen_get_cell(screen_, pos, &c);
   ScreenCell out;
   if (c.chars[0] == 0) out.text = " ";
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) kw::appendUtf8(out.text, c.chars[i]);
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i)
+    kw::appendUtf8(out.text, c.chars[i]);
   out.fg = toColour(c.fg);
   out.bg = toColour(c.bg);
   out.blink = c.attrs.blink;

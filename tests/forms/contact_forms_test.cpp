@@ -18,16 +18,19 @@ struct HourCase {
 class Hour12 : public ::testing::TestWithParam<HourCase> {};
 
 TEST_P(Hour12, AsTheWhereaboutsPageShowsIt) {
-  EXPECT_EQ(formatHour12(GetParam().stored, GetParam().stored), GetParam().shown) << GetParam().stored;
+  EXPECT_EQ(formatHour12(GetParam().stored, GetParam().stored), GetParam().shown)
+      << GetParam().stored;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Times, Hour12,
-    ::testing::Values(HourCase{"00:15", "12:15"}, HourCase{"09:30", " 9:30"}, HourCase{"11:05", " 11:05"},
-                      HourCase{"12:45", "12:45"}, HourCase{"13:00", "1:00"}, HourCase{"23:59", "11:59"},
-                      HourCase{"25:00", " 25:00"}, HourCase{std::string(5, '\0'), std::string(" 0") + std::string(3, '\0')},
-                      HourCase{"     ", " 0   "}, HourCase{"9:30 ", " 930 "}, HourCase{"14:30", "2:30"},
-                      HourCase{"12", "12"}, HourCase{"", " 0"}));
+    ::testing::Values(HourCase{"00:15", "12:15"}, HourCase{"09:30", " 9:30"},
+                      HourCase{"11:05", " 11:05"}, HourCase{"12:45", "12:45"},
+                      HourCase{"13:00", "1:00"}, HourCase{"23:59", "11:59"},
+                      HourCase{"25:00", " 25:00"},
+                      HourCase{std::string(5, '\0'), std::string(" 0") + std::string(3, '\0')},
+                      HourCase{"     ", " 0   "}, HourCase{"9:30 ", " 930 "},
+                      HourCase{"14:30", "2:30"}, HourCase{"12", "12"}, HourCase{"", " 0"}));
 
 TEST(Hour12WithoutField, GivesTheHourAlone) { EXPECT_EQ(formatHour12("21:45:10", ""), "9"); }
 
@@ -36,11 +39,14 @@ class ContactForms : public test::FormTest {};
 TEST_F(ContactForms, WorkAndSchoolPassWritesTypedFieldsPaddedAndTheRestNul) {
   drawWorkSchool(forms);
   platform.key("A").type("555-0101").key("Enter").key("Enter").type("555-0303").key("Enter");
-  platform.key("Enter").key("Enter").key("Enter").at([&] {
-    EXPECT_TRUE(test::matchesFixture(platform, "form_work_school_saved"));
-  }).key("Esc");
+  platform.key("Enter")
+      .key("Enter")
+      .key("Enter")
+      .at([&] { EXPECT_TRUE(test::matchesFixture(platform, "form_work_school_saved")); })
+      .key("Esc");
   EXPECT_TRUE(run([&] { formCommandLoop(forms, workSchoolForm()); }));
-  std::string expected = "555-0101      " + std::string(14, '\0') + "555-0303      " + std::string(42, '\0');
+  std::string expected =
+      "555-0101      " + std::string(14, '\0') + "555-0303      " + std::string(42, '\0');
   EXPECT_EQ(readFile("work.nst"), expected);
 }
 
@@ -57,7 +63,9 @@ TEST_F(ContactForms, SecondPassFirstBlanksTheSavedMessage) {
   drawWorkSchool(forms);
   platform.key("A");
   for (int i = 0; i < 6; ++i) platform.key("Enter");
-  platform.key("A").at([&] { EXPECT_EQ(platform.textAt(13, 54, 9), std::string(9, ' ')); }).key("Esc");
+  platform.key("A")
+      .at([&] { EXPECT_EQ(platform.textAt(13, 54, 9), std::string(9, ' ')); })
+      .key("Esc");
   EXPECT_TRUE(run([&] { formCommandLoop(forms, workSchoolForm()); }));
 }
 
@@ -111,7 +119,8 @@ TEST_F(ContactForms, DoctorsNameCoversItsDotsAndOneMore) {
   forms.records.emergency.setField(field::kDentistName, "Dr. Molar");
   drawEmergencyNumbers(forms);
   EXPECT_EQ(platform.textAt(5, 12, 24), "Name:Dr. Zhivago! ..... ");
-  EXPECT_EQ(platform.textAt(13, 12, 24), "Name:Dr. Molar ........ "); // nine letters leave eight dots
+  EXPECT_EQ(platform.textAt(13, 12, 24),
+            "Name:Dr. Molar ........ "); // nine letters leave eight dots
   EXPECT_EQ(platform.textAt(4, 37, 17), "Hospital........ ");
 }
 
@@ -126,7 +135,14 @@ TEST_F(ContactForms, SecondaryMarkerShowsOnce) {
 
 TEST_F(ContactForms, ClickWhileWaitingLeavesAndDuringAPassOnlyAfterIt) {
   drawWorkSchool(forms);
-  platform.key("A").click(5, 5).key("Enter").key("Enter").key("Enter").key("Enter").key("Enter").key("Enter");
+  platform.key("A")
+      .click(5, 5)
+      .key("Enter")
+      .key("Enter")
+      .key("Enter")
+      .key("Enter")
+      .key("Enter")
+      .key("Enter");
   EXPECT_TRUE(run([&] { formCommandLoop(forms, workSchoolForm()); }));
   EXPECT_EQ(readFile("work.nst").size(), 84u); // the pass finished and wrote, then the click left
 }

@@ -1,8 +1,8 @@
 // The record files as the forms open them, the field editor and the edit pass.
 #include <gtest/gtest.h>
 
-#include "forms/contact_forms.h"
 #include "form_test_support.h"
+#include "forms/contact_forms.h"
 
 namespace kw {
 namespace {
@@ -15,8 +15,9 @@ class RecordFiles : public test::InTempDir {};
 TEST_F(RecordFiles, FirstRunCreatesEveryFileWithTheTwoDefaults) {
   Records r;
   openRecordFiles(r);
-  for (const char* name : {"babyinfo.nst", "second.nst", "emergen.nst", "descrip.nst", "descrip2.nst", "descrip3.nst",
-                           "work.nst", "misc.nst", "miscinfo.nst", "sitinfo.nst", "sitinfo2.nst", "sitinfo3.nst"}) {
+  for (const char* name :
+       {"babyinfo.nst", "second.nst", "emergen.nst", "descrip.nst", "descrip2.nst", "descrip3.nst",
+        "work.nst", "misc.nst", "miscinfo.nst", "sitinfo.nst", "sitinfo2.nst", "sitinfo3.nst"}) {
     EXPECT_TRUE(test::fileExists(name)) << name;
     EXPECT_EQ(readFile(name), "") << name;
   }
@@ -47,14 +48,14 @@ std::string fifteenUnset() {
   return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, ShortRecordFiles,
-                         ::testing::Values(ShortFile{"alarms.nst", std::string(37, 'x'), fifteenUnset()},
-                                           // Half a record or more is kept; its unwritten fields get
-                                           // their defaults.
-                                           ShortFile{"alarms.nst", std::string(38, 'x'),
-                                                     std::string(35, 'x') + fifteenUnset().substr(0, 40)},
-                                           ShortFile{"modem.nst", "2N", "11Y1"},
-                                           ShortFile{"modem.nst", "2N1", "2N11"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, ShortRecordFiles,
+    ::testing::Values(ShortFile{"alarms.nst", std::string(37, 'x'), fifteenUnset()},
+                      // Half a record or more is kept; its unwritten fields get
+                      // their defaults.
+                      ShortFile{"alarms.nst", std::string(38, 'x'),
+                                std::string(35, 'x') + fifteenUnset().substr(0, 40)},
+                      ShortFile{"modem.nst", "2N", "11Y1"}, ShortFile{"modem.nst", "2N1", "2N11"}));
 
 TEST_F(RecordFiles, ThreeByteModemFileGetsItsFourthFieldsDefault) {
   writeFile("modem.nst", "2N1");
@@ -82,7 +83,8 @@ std::string noise(std::size_t n) {
 }
 
 TEST_P(BadFiles, OpenShowAndSave) {
-  for (const char* name : {"babyinfo.nst", "second.nst", "emergen.nst", "work.nst", "alarms.nst", "modem.nst"})
+  for (const char* name :
+       {"babyinfo.nst", "second.nst", "emergen.nst", "work.nst", "alarms.nst", "modem.nst"})
     writeFile(name, GetParam().contents);
   closeRecordFiles(forms.records);
   openRecordFiles(forms.records);
@@ -103,13 +105,13 @@ TEST_P(BadFiles, OpenShowAndSave) {
   showWhereabouts(forms, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, BadFiles,
-                         ::testing::Values(BadData{"empty", ""}, BadData{"one byte", "9"},
-                                           BadData{"NUL-filled", std::string(300, '\0')},
-                                           BadData{"all 0xFF", std::string(300, '\xFF')},
-                                           BadData{"random", noise(500)},
-                                           BadData{"much longer than a record", std::string(100000, 'Z')},
-                                           BadData{"control characters", std::string(300, '\x1B')}));
+INSTANTIATE_TEST_SUITE_P(
+    Contents, BadFiles,
+    ::testing::Values(BadData{"empty", ""}, BadData{"one byte", "9"},
+                      BadData{"NUL-filled", std::string(300, '\0')},
+                      BadData{"all 0xFF", std::string(300, '\xFF')}, BadData{"random", noise(500)},
+                      BadData{"much longer than a record", std::string(100000, 'Z')},
+                      BadData{"control characters", std::string(300, '\x1B')}));
 
 class Editor : public test::FormTest {
 protected:
@@ -144,16 +146,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EditCase{"typed then Enter", {"1", "2", "Enter"}, "12", FieldKey::kEnter, 0, "12      "},
         EditCase{"Enter alone", {"Enter"}, "", FieldKey::kEnter, 0, "        "},
-        EditCase{"sixth character refused", {"a", "b", "c", "d", "e", "f", "Enter"}, "abcde", FieldKey::kEnter, 1,
+        EditCase{"sixth character refused",
+                 {"a", "b", "c", "d", "e", "f", "Enter"},
+                 "abcde",
+                 FieldKey::kEnter,
+                 1,
                  "abcde   "},
-        EditCase{"Backspace then more", {"a", "b", "Backspace", "c", "Enter"}, "ac", FieldKey::kEnter, 0, "ac      "},
-        EditCase{"Backspace on empty beeps", {"Backspace", "Enter"}, "", FieldKey::kEnter, 1, "        "},
-        EditCase{"function keys and arrows beep", {"F1", "Up", "PgDn", "Alt+X", "x", "Enter"}, "x", FieldKey::kEnter,
-                 4, "x       "},
+        EditCase{"Backspace then more",
+                 {"a", "b", "Backspace", "c", "Enter"},
+                 "ac",
+                 FieldKey::kEnter,
+                 0,
+                 "ac      "},
+        EditCase{"Backspace on empty beeps",
+                 {"Backspace", "Enter"},
+                 "",
+                 FieldKey::kEnter,
+                 1,
+                 "        "},
+        EditCase{"function keys and arrows beep",
+                 {"F1", "Up", "PgDn", "Alt+X", "x", "Enter"},
+                 "x",
+                 FieldKey::kEnter,
+                 4,
+                 "x       "},
         EditCase{"Esc with a text", {"q", "Esc"}, "q", FieldKey::kEscape, 0, "q       "},
         EditCase{"Esc with nothing", {"Esc"}, "", FieldKey::kEscape, 0, "        "},
-        EditCase{"Tab is a character", {"Tab", "Enter"}, "\t", FieldKey::kEnter, 0, "\u25CB       "},
-        EditCase{"characters above 127 beep", {"é", "Enter"}, "", FieldKey::kEnter, 1, "        "}));
+        EditCase{
+            "Tab is a character", {"Tab", "Enter"}, "\t", FieldKey::kEnter, 0, "\u25CB       "},
+        EditCase{
+            "characters above 127 beep", {"é", "Enter"}, "", FieldKey::kEnter, 1, "        "}));
 
 TEST_F(Editor, TypingOverAnOldValueLeavesItsTailShown) {
   printAt(ui, 5, 20, "Robert Smith");
@@ -193,10 +215,12 @@ TEST_F(Editor, MaskHidesWhatIsTyped) {
 }
 
 TEST_F(Editor, ShowsTheCursorWhereTheNextCharacterGoes) {
-  platform.type("ab").at([&] {
-    EXPECT_TRUE(ui.screen.cursorVisible());
-    EXPECT_EQ(ui.screen.cursorColumn(), 22);
-  }).key("Enter");
+  platform.type("ab")
+      .at([&] {
+        EXPECT_TRUE(ui.screen.cursorVisible());
+        EXPECT_EQ(ui.screen.cursorColumn(), 22);
+      })
+      .key("Enter");
   edit();
 }
 

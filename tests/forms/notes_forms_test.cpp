@@ -15,7 +15,8 @@ class NotesForms : public test::FormTest {};
 TEST_F(NotesForms, NewDescriptionsShowChildOneAndSoundTwoTones) {
   drawDescriptions(forms, 1);
   EXPECT_EQ(platform.textAt(3, 57, 8), "Child #1");
-  EXPECT_EQ(platform.textAt(16, 12, 57), "Use PgDn to view other descriptions               Page 1 ");
+  EXPECT_EQ(platform.textAt(16, 12, 57),
+            "Use PgDn to view other descriptions               Page 1 ");
   EXPECT_EQ(platform.textAt(4, 15, 19), "Name ............. ");
   EXPECT_EQ(platform.tones(), (std::vector<RecordedTone>{{6457, 2}, {647, 0.7}}));
 }
@@ -25,10 +26,12 @@ TEST_F(NotesForms, PgDnAndCapitalQPageButLowerQDoesNot) {
   platform.key("PgDn").at([&] { EXPECT_EQ(platform.textAt(3, 57, 8), "Child #2"); });
   platform.key("Q").at([&] { EXPECT_EQ(platform.textAt(3, 57, 8), "Child #3"); });
   platform.key("q").at([&] { EXPECT_EQ(platform.textAt(3, 57, 8), "Child #3"); });
-  platform.key("PgDn").at([&] {
-    EXPECT_EQ(platform.textAt(3, 57, 8), "Child #1");
-    EXPECT_EQ(platform.textAt(16, 66, 3), " 1 ");
-  }).key("Esc");
+  platform.key("PgDn")
+      .at([&] {
+        EXPECT_EQ(platform.textAt(3, 57, 8), "Child #1");
+        EXPECT_EQ(platform.textAt(16, 66, 3), " 1 ");
+      })
+      .key("Esc");
   EXPECT_TRUE(run([&] { runDescriptionsForm(forms); }));
   EXPECT_EQ(platform.tones().size(), 8u); // two for each of the four drawings
 }

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "form_test_support.h"
 #include "forms/address_form.h"
 #include "forms/alarm_form.h"
 #include "forms/password_modem_form.h"
 #include "platform/errors.h"
-#include "form_test_support.h"
 
 namespace kw {
 namespace {
@@ -53,9 +53,12 @@ TEST_F(AlarmForm, FourDigitsAreStoredAsTyped) {
 }
 
 TEST_F(AlarmForm, EscWithATextSavesAndTheFormStaysOpenUntilTheNextEsc) {
-  platform.key("A").key("Enter").type("19:00").key("Esc").at([&] {
-    EXPECT_EQ(platform.textAt(16, 54, 11), "Times Saved");
-  }).key("Esc");
+  platform.key("A")
+      .key("Enter")
+      .type("19:00")
+      .key("Esc")
+      .at([&] { EXPECT_EQ(platform.textAt(16, 54, 11), "Times Saved"); })
+      .key("Esc");
   EXPECT_TRUE(open());
   EXPECT_EQ(readFile("alarms.nst"), "25:0019:00" + unsetAlarms().substr(10));
 }
@@ -72,7 +75,15 @@ TEST_F(AlarmForm, EscOnAnEmptyFieldLeavesAndKeepsEarlierFieldsInMemoryOnly) {
 TEST_F(AlarmForm, FeedingTimesAreVisitedLeftToRight) {
   platform.key("A");
   for (int i = 0; i < 6; ++i) platform.key("Enter");
-  platform.type("1").key("Enter").type("2").key("Enter").type("3").key("Enter").type("4").key("Esc").key("Esc");
+  platform.type("1")
+      .key("Enter")
+      .type("2")
+      .key("Enter")
+      .type("3")
+      .key("Enter")
+      .type("4")
+      .key("Esc")
+      .key("Esc");
   EXPECT_TRUE(open());
   EXPECT_EQ(readFile("alarms.nst").substr(30, 20), "1    2    3    4    ");
   EXPECT_EQ(platform.textAt(10, 32, 27), "1 1     2 2     3 3     4 4");
@@ -87,12 +98,16 @@ protected:
 };
 
 TEST_F(PasswordModemForm, NewFilesShowTheDefaults) {
-  platform.at([&] { EXPECT_TRUE(test::matchesFixture(platform, "form_password_modem_new")); }).key("Esc");
+  platform.at([&] { EXPECT_TRUE(test::matchesFixture(platform, "form_password_modem_new")); })
+      .key("Esc");
   EXPECT_TRUE(open());
 }
 
 TEST_F(PasswordModemForm, PasswordIsStoredPaddedNeverShownAndOwnerOnly) {
-  platform.key("p").type("Kid5").at([&] { EXPECT_EQ(platform.textAt(6, 38, 9), "( ****???"); }).key("Enter");
+  platform.key("p")
+      .type("Kid5")
+      .at([&] { EXPECT_EQ(platform.textAt(6, 38, 9), "( ****???"); })
+      .key("Enter");
   platform.key("Esc");
   EXPECT_TRUE(open());
   EXPECT_EQ(readFile("AEPW.NST"), "Kid5   ");
@@ -100,7 +115,7 @@ TEST_F(PasswordModemForm, PasswordIsStoredPaddedNeverShownAndOwnerOnly) {
   EXPECT_FALSE(readStoredPassword().passwordMissing);
   EXPECT_EQ(platform.textAt(4, 50, 8), "PW Saved");
   EXPECT_EQ(platform.textAt(6, 50, 19), "Re-Enter to change ");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat("AEPW.NST", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(platform.screenText().find("Kid5"), std::string::npos);
@@ -112,7 +127,7 @@ TEST_F(PasswordModemForm, ExistingPasswordFileOpenToAllIsMadeOwnerOnlyWhenWritte
   platform.key("p").type("new").key("Enter").key("Esc");
   EXPECT_TRUE(open());
   EXPECT_EQ(readFile("AEPW.NST"), "new    ");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat("AEPW.NST", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -149,9 +164,12 @@ TEST_F(PasswordModemForm, EmptyEntryKeepsTheOldPasswordAndStillSaysSaved) {
 }
 
 TEST_F(PasswordModemForm, EighthCharacterBeepsAndBackspaceShowsTheQuestionMark) {
-  platform.key("P").type("12345678").key("Backspace").at([&] {
-    EXPECT_EQ(platform.textAt(6, 40, 7), "******?");
-  }).key("Enter").key("Esc");
+  platform.key("P")
+      .type("12345678")
+      .key("Backspace")
+      .at([&] { EXPECT_EQ(platform.textAt(6, 40, 7), "******?"); })
+      .key("Enter")
+      .key("Esc");
   EXPECT_TRUE(open());
   EXPECT_EQ(platform.bells(), 1);
   EXPECT_EQ(readFile("AEPW.NST"), "123456 ");
@@ -215,7 +233,14 @@ TEST_F(AddressForm, EnterFiveTimesWritesNothingAndSaysSaved) {
 TEST_F(AddressForm, LinesAreCutToTheirFieldsAndShownTrimmed) {
   platform.key("a").type("The Parents").key("Enter").key("Enter").key("Enter").key("Enter");
   platform.type("555-123-4567").key("Enter");
-  platform.key("A").key("Enter").type("1 Main St").key("Enter").key("Enter").key("Enter").key("Enter").key("Esc");
+  platform.key("A")
+      .key("Enter")
+      .type("1 Main St")
+      .key("Enter")
+      .key("Enter")
+      .key("Enter")
+      .key("Enter")
+      .key("Esc");
   EXPECT_TRUE(open());
   const std::string bytes = readFile("youradd.nst");
   ASSERT_EQ(bytes.size(), 108u);
@@ -237,12 +262,14 @@ TEST_F(AddressForm, BackspaceRemovesTheLastCharacter) {
 
 TEST_F(AddressForm, OurAddressClosesOnAKeyOrByItself) {
   writeFile("youradd.nst", "Smith" + std::string(30, ' ') + "Elm Road" + std::string(27, ' '));
-  platform.at([&] {
-    EXPECT_EQ(platform.textAt(11, 24, 22), "Our Name.......  Smith");
-    EXPECT_EQ(platform.textAt(12, 24, 25), "Address Here...  Elm Road");
-    EXPECT_EQ(platform.textAt(10, 3, 18), "\u2554\u2550\u2550\u2561 Our Address \u255E");
-    EXPECT_EQ(platform.textAt(20, 28, 25), "║ Press <Any Key>       ║");
-  }).key("x");
+  platform
+      .at([&] {
+        EXPECT_EQ(platform.textAt(11, 24, 22), "Our Name.......  Smith");
+        EXPECT_EQ(platform.textAt(12, 24, 25), "Address Here...  Elm Road");
+        EXPECT_EQ(platform.textAt(10, 3, 18), "\u2554\u2550\u2550\u2561 Our Address \u255E");
+        EXPECT_EQ(platform.textAt(20, 28, 25), "║ Press <Any Key>       ║");
+      })
+      .key("x");
   showOurAddress(forms);
   EXPECT_FALSE(platform.keyboard().keyWaiting()); // the key was used up
   const auto start = platform.monotonicMs();

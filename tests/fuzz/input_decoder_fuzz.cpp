@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (keyboard.keyWaiting()) keyboard.readKey();
       else keyboard.onWait();
     }
-    if (mouse.column() < 1 || mouse.column() > 80 || mouse.row() < 1 || mouse.row() > 25) std::abort();
+    if (mouse.column() < 1 || mouse.column() > 80 || mouse.row() < 1 || mouse.row() > 25)
+      std::abort();
     at += n;
   }
   decoder.expire(now + 1000);

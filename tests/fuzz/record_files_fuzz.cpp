@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::filesystem::remove_all(path, ec);
     }
   } folder;
-  for (const char* name : {"babyinfo.nst", "alarms.nst", "modem.nst", "emergen.nst"}) writeAll(name, data, size);
+  for (const char* name : {"babyinfo.nst", "alarms.nst", "modem.nst", "emergen.nst"})
+    writeAll(name, data, size);
   kw::Records records;
   kw::openRecordFiles(records);
   // Every field reads at its full width whatever the bytes.

@@ -49,15 +49,15 @@ TEST_P(Sgr, MapsPcAttribute) {
 INSTANTIATE_TEST_SUITE_P(
     Colours, Sgr,
     ::testing::Values(
-        SgrCase{0x17, {}, "\x1b[0;37;44m"},          // light grey on blue: blue is ANSI 4
-        SgrCase{0x71, {}, "\x1b[0;34;47m"},          // blue on light grey
-        SgrCase{0x04, {}, "\x1b[0;31;40m"},          // red is ANSI 1
-        SgrCase{0x0E, {}, "\x1b[0;93;40m"},          // yellow: bright brown
-        SgrCase{0x8F, {}, "\x1b[0;5;97;40m"},        // blinking white
+        SgrCase{0x17, {}, "\x1b[0;37;44m"},   // light grey on blue: blue is ANSI 4
+        SgrCase{0x71, {}, "\x1b[0;34;47m"},   // blue on light grey
+        SgrCase{0x04, {}, "\x1b[0;31;40m"},   // red is ANSI 1
+        SgrCase{0x0E, {}, "\x1b[0;93;40m"},   // yellow: bright brown
+        SgrCase{0x8F, {}, "\x1b[0;5;97;40m"}, // blinking white
         SgrCase{0x16, {true, true, false}, "\x1b[0;38;2;170;85;0;48;2;0;0;170m"}, // VGA brown
         SgrCase{0x70, {false, true, true}, "\x1b[0;7m"},  // monochrome reverse video
-        SgrCase{0x0F, {false, true, true}, "\x1b[0;1m"}, // monochrome bright
-        SgrCase{0x01, {false, true, true}, "\x1b[0;4m"}, // monochrome underline
+        SgrCase{0x0F, {false, true, true}, "\x1b[0;1m"},  // monochrome bright
+        SgrCase{0x01, {false, true, true}, "\x1b[0;4m"},  // monochrome underline
         SgrCase{0x7F, {false, true, true}, "\x1b[0;7;1m"} // a bright letter on a reverse bar
         ));
 

@@ -49,7 +49,8 @@ protected:
     capture_ = dir_ / "tone.raw";
     config_ = dir_ / "asound.conf";
     // The default device writes every sample it is given to a file.
-    std::ofstream(config_) << "pcm.!default { type file slave.pcm \"silence\" file \"" << capture_.string()
+    std::ofstream(config_) << "pcm.!default { type file slave.pcm \"silence\" file \""
+                           << capture_.string()
                            << "\" format \"raw\" }\npcm.silence { type null }\n";
   }
   void TearDown() override {
@@ -82,7 +83,8 @@ TEST_P(RealSoundDevice, CapturedSamplesHaveTheToneFrequencyAndLength) {
 
 // The error tone, a descriptions page's tones, a long alarm-like tone.
 INSTANTIATE_TEST_SUITE_P(Tones, RealSoundDevice,
-                         ::testing::Values(ToneCase{185, 3}, ToneCase{1000, 9.1}, ToneCase{440, 18.2}));
+                         ::testing::Values(ToneCase{185, 3}, ToneCase{1000, 9.1},
+                                           ToneCase{440, 18.2}));
 
 // A device that holds a tenth of a second and plays it out in real time, as a sound card
 // opened without blocking does.
@@ -93,7 +95,8 @@ struct SlowDevice {
   static inline Clock::time_point last;
   static void drain() {
     const auto now = Clock::now();
-    const long played = static_cast<long>(std::chrono::duration<double>(now - last).count() * Speaker::kRate);
+    const long played =
+        static_cast<long>(std::chrono::duration<double>(now - last).count() * Speaker::kRate);
     if (played > 0) {
       queued = std::max(0L, queued - played);
       last = now;

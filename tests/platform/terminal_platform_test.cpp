@@ -35,7 +35,9 @@ protected:
     close(slave_);
     close(master_);
   }
-  void type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   // What the program wrote to the terminal since the last call.
   std::string drain() {
     std::string out;
@@ -127,7 +129,8 @@ TEST_F(TerminalBackend, ResizeIsShownAtOnceAndKeysTypedMeanwhileAreDropped) {
 }
 
 TEST_F(TerminalBackend, CharacterThePcCannotTypeBeeps) {
-  type("a\xE2\x82\xAC" "b");
+  type("a\xE2\x82\xAC"
+       "b");
   EXPECT_EQ(takeKeys(), "ab");
   const std::string out = drain();
   EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 1);

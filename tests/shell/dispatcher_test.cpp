@@ -57,9 +57,8 @@ TEST_F(Dispatcher, QuitAnsweredYesWritesFiveAndEnds) {
 }
 
 TEST_F(Dispatcher, QuitAnsweredNoLeavesTheMenuBarUsable) {
-  platform.key("Alt+Q").key("Enter").key("n").key("F10").at([&] {
-    EXPECT_EQ(platform.textAt(3, 3, 23), "Work and School numbers");
-  });
+  platform.key("Alt+Q").key("Enter").key("n").key("F10").at(
+      [&] { EXPECT_EQ(platform.textAt(3, 3, 23), "Work and School numbers"); });
   EXPECT_TRUE(run());
   EXPECT_EQ(readFile("edchk.nst"), "5");
 }
@@ -82,8 +81,10 @@ TEST_P(WallpaperCommand, WritesTheChoice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, WallpaperCommand,
-                         ::testing::Values(WallpaperCase{"", "y", "2"}, WallpaperCase{"2", "n", "0"},
-                                           WallpaperCase{"2", "Esc", "2"}, WallpaperCase{"0", "Esc", "0"},
+                         ::testing::Values(WallpaperCase{"", "y", "2"},
+                                           WallpaperCase{"2", "n", "0"},
+                                           WallpaperCase{"2", "Esc", "2"},
+                                           WallpaperCase{"0", "Esc", "0"},
                                            WallpaperCase{"0", "Enter", "2"}));
 
 TEST_F(Dispatcher, DropToDosRunsTheShellAndRestoresTheScreen) {
@@ -105,7 +106,8 @@ TEST_F(Dispatcher, DropToDosShowsTheBannerBeforeTheShell) {
   std::vector<std::string> lines;
   while (std::getline(screen, line)) lines.push_back(line);
   ASSERT_EQ(lines.size(), 50u);
-  EXPECT_EQ(lines[1], std::string(22, ' ') + "Type EXIT to return to the KidsWarden" + std::string(21, ' '));
+  EXPECT_EQ(lines[1],
+            std::string(22, ' ') + "Type EXIT to return to the KidsWarden" + std::string(21, ' '));
   EXPECT_EQ(lines[0], std::string(80, ' '));
   EXPECT_EQ(lines[24], std::string(80, ' '));
   EXPECT_EQ(lines[25 + 1].substr(44, 2), "17"); // in the question's form colours
@@ -134,10 +136,13 @@ TEST_F(Dispatcher, HelpProgramInTheCurrentFolderComesFirst) {
 
 TEST_F(Dispatcher, CustomScreensWithoutAPictureSaysSoAndCarriesOn) {
   const auto before = platform.screen().cells();
-  platform.key("Alt+T").at([&] {
-    EXPECT_NE(platform.rowText(10).find("There is no custom screen to show:"), std::string::npos);
-    EXPECT_NE(platform.rowText(11).find("sitter.clr"), std::string::npos);
-  }).key("Enter");
+  platform.key("Alt+T")
+      .at([&] {
+        EXPECT_NE(platform.rowText(10).find("There is no custom screen to show:"),
+                  std::string::npos);
+        EXPECT_NE(platform.rowText(11).find("sitter.clr"), std::string::npos);
+      })
+      .key("Enter");
   EXPECT_TRUE(run());
   for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
 }
@@ -163,19 +168,48 @@ TEST_F(Dispatcher, ShortcutsWithoutAnActionChangeNothing) {
 TEST_F(Dispatcher, EveryFormOpensFromItsShortcutAndComesBackOnEsc) {
   const auto before = platform.screen().cells();
   // Alt+P: "Password and Modem settings"; the letters of the Main Menu's entries.
-  platform.key("Alt+P").at([&] { EXPECT_EQ(platform.textAt(2, 17, 20), "╡ Password & Modem ╞"); }).key("Esc");
-  platform.key("F10").key("w").at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Work & School ╞"); }).key("Esc");
-  platform.key("F10").key("h").at([&] { EXPECT_EQ(platform.textAt(2, 17, 14), "╡ I'll be at ╞"); }).key("Esc");
-  platform.key("F10").key("s").at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Secondary #'s ╞"); }).key("Esc");
-  platform.key("F10").key("e").at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Emergency #'s ╞"); }).key("Esc");
-  platform.key("F10").key("a").at([&] { EXPECT_EQ(platform.textAt(2, 17, 10), "╡ Alarms ╞"); }).key("Esc");
-  platform.key("F10").key("c").at([&] { EXPECT_EQ(platform.textAt(2, 17, 9), "╡ Misc. ╞"); }).key("Esc");
-  platform.key("F10").key("m").at([&] { EXPECT_EQ(platform.textAt(2, 17, 15), "╡ Misc. Info. ╞"); }).key("Esc");
-  platform.key("F10").key("d").at([&] { EXPECT_EQ(platform.textAt(2, 17, 16), "╡ Descriptions ╞"); }).key("Esc");
-  platform.key("F10").key("y").at([&] {
-    EXPECT_EQ(platform.textAt(2, 17, 16), "╡ Your Address ╞");
-    EXPECT_EQ(platform.textAt(1, 1, 40), std::string(40, ' ')); // the menu titles are off row 1
-  }).key("Esc");
+  platform.key("Alt+P")
+      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 20), "╡ Password & Modem ╞"); })
+      .key("Esc");
+  platform.key("F10")
+      .key("w")
+      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Work & School ╞"); })
+      .key("Esc");
+  platform.key("F10")
+      .key("h")
+      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 14), "╡ I'll be at ╞"); })
+      .key("Esc");
+  platform.key("F10")
+      .key("s")
+      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Secondary #'s ╞"); })
+      .key("Esc");
+  platform.key("F10")
+      .key("e")
+      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Emergency #'s ╞"); })
+      .key("Esc");
+  platform.key("F10")
+      .key("a")
+      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 10), "╡ Alarms ╞"); })
+      .key("Esc");
+  platform.key("F10")
+      .key("c")
+      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 9), "╡ Misc. ╞"); })
+      .key("Esc");
+  platform.key("F10")
+      .key("m")
+      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 15), "╡ Misc. Info. ╞"); })
+      .key("Esc");
+  platform.key("F10")
+      .key("d")
+      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 16), "╡ Descriptions ╞"); })
+      .key("Esc");
+  platform.key("F10")
+      .key("y")
+      .at([&] {
+        EXPECT_EQ(platform.textAt(2, 17, 16), "╡ Your Address ╞");
+        EXPECT_EQ(platform.textAt(1, 1, 40), std::string(40, ' ')); // the menu titles are off row 1
+      })
+      .key("Esc");
   EXPECT_TRUE(run());
   for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
 }
@@ -189,9 +223,8 @@ TEST_F(Dispatcher, ClockIsWholeAgainRightAfterTheStatusLineIsRedrawn) {
 
 TEST_F(Dispatcher, SittersScreenIsRefusedWithoutAPassword) {
   const auto before = platform.screen().cells();
-  platform.key("F10").key("g").at([&] {
-    EXPECT_EQ(platform.textAt(20, 27, 26), "Please  ENTER  a password!");
-  });
+  platform.key("F10").key("g").at(
+      [&] { EXPECT_EQ(platform.textAt(20, 27, 26), "Please  ENTER  a password!"); });
   EXPECT_TRUE(run(5000));
   EXPECT_EQ(platform.tones().size(), 2u);
   for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
@@ -222,12 +255,15 @@ TEST_F(Dispatcher, SelectColorsRedrawsTheTitleAndStatusLinesInTheNewColours) {
 TEST_F(Dispatcher, IdleMainScreenPausesAndComesBackExactly) {
   platform.setIdleLimitMs(0);
   const auto before = platform.screen().cells();
-  platform.pause(46000).at([&] {
-    EXPECT_EQ(platform.textAt(6, 11, 61), "Clearing the screen to prevent screen burn-in. Please wait...");
-    EXPECT_EQ(platform.textAt(8, 29, 24), "Press ANY key to return!");
-    EXPECT_EQ(platform.attributeAt(6, 11) >> 4, 0); // black background
-    EXPECT_EQ(platform.attributeAt(1, 1), platform.attributeAt(6, 11));
-  }).key("x");
+  platform.pause(46000)
+      .at([&] {
+        EXPECT_EQ(platform.textAt(6, 11, 61),
+                  "Clearing the screen to prevent screen burn-in. Please wait...");
+        EXPECT_EQ(platform.textAt(8, 29, 24), "Press ANY key to return!");
+        EXPECT_EQ(platform.attributeAt(6, 11) >> 4, 0); // black background
+        EXPECT_EQ(platform.attributeAt(1, 1), platform.attributeAt(6, 11));
+      })
+      .key("x");
   EXPECT_TRUE(run());
   for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
 }
@@ -261,7 +297,8 @@ TEST_P(HeldButton, BlocksKeepsTheClockAndLeavesTheForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HeldButton,
-                         ::testing::Values(HeldButtonCase{"MainScreen", ""}, HeldButtonCase{"Form", "W"}),
+                         ::testing::Values(HeldButtonCase{"MainScreen", ""},
+                                           HeldButtonCase{"Form", "W"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dispatcher, IdlePauseCountsFromTheLastCommand) {
@@ -281,9 +318,8 @@ TEST_F(Dispatcher, SerialDeviceErrorFromTheSittersScreenReentersIt) {
   program.forms.sitterScreen = [&](Forms&) {
     if (++entries == 1) throw SerialDeviceError(kErrorDeviceUnavailable, "no modem");
   };
-  platform.key("F10").key("g").at([&] {
-    EXPECT_EQ(platform.textAt(20, 52, 18), "Please check modem");
-  });
+  platform.key("F10").key("g").at(
+      [&] { EXPECT_EQ(platform.textAt(20, 52, 18), "Please check modem"); });
   EXPECT_TRUE(run(10000));
   EXPECT_EQ(entries, 2);
   EXPECT_EQ(program.modeFlag, kModeNormal);
@@ -292,12 +328,17 @@ TEST_F(Dispatcher, SerialDeviceErrorFromTheSittersScreenReentersIt) {
 
 // One that no screen catches is reported by the main loop, which goes on.
 TEST_F(Dispatcher, SerialDeviceErrorReachingTheMainLoopIsSurvived) {
-  program.ui.dispatch = [](Ui&, const std::string&) { throw SerialDeviceError(kErrorDeviceTimeout, "time-out"); };
-  platform.key("F10").key("Enter").at([&] {
-    EXPECT_EQ(platform.textAt(20, 52, 18), "Please check modem");
-  }).pause(5000).key("F10").at([&] {
-    EXPECT_EQ(platform.textAt(3, 3, 23), "Work and School numbers"); // the menu works again
-  });
+  program.ui.dispatch = [](Ui&, const std::string&) {
+    throw SerialDeviceError(kErrorDeviceTimeout, "time-out");
+  };
+  platform.key("F10")
+      .key("Enter")
+      .at([&] { EXPECT_EQ(platform.textAt(20, 52, 18), "Please check modem"); })
+      .pause(5000)
+      .key("F10")
+      .at([&] {
+        EXPECT_EQ(platform.textAt(3, 3, 23), "Work and School numbers"); // the menu works again
+      });
   EXPECT_TRUE(run(1000));
   EXPECT_EQ(program.modeFlag, kModeNormal);
 }

@@ -52,7 +52,7 @@ TEST_F(StartUp, RebootFlagZeroEntersRecovery) {
   writeFile("edchk.nst", "0");
   run();
   EXPECT_EQ(program.modeFlag, kModeRebootRecovery);
-  EXPECT_EQ(readFile("edchk.nst"), "0"); // only Quit writes "5" again
+  EXPECT_EQ(readFile("edchk.nst"), "0");     // only Quit writes "5" again
   EXPECT_TRUE(test::fileExists("work.nst")); // the sitter's screen's entry opened the files
   EXPECT_EQ(platform.textAt(25, 1, 36), "Press the F10 key for the Main Menu.");
 }
@@ -117,7 +117,8 @@ TEST_F(ErrorHandler, FatalErrorClearsTheScreenAndSaysWhatFailed) {
   handleRuntimeError(program, 0, "cannot open \"sitter.clr\": No such file or directory");
   EXPECT_EQ(platform.tones().back(), (RecordedTone{185, 3}));
   EXPECT_EQ(platform.rowText(1).substr(0, 40), "Enter  FILES=20  in your CONFIG.SYS file");
-  EXPECT_EQ(platform.rowText(2).rfind("cannot open \"sitter.clr\": No such file or directory", 0), 0u);
+  EXPECT_EQ(platform.rowText(2).rfind("cannot open \"sitter.clr\": No such file or directory", 0),
+            0u);
   EXPECT_EQ(platform.rowText(3), std::string(80, ' '));
   EXPECT_EQ(platform.attributeAt(3, 1), 0x07);
   EXPECT_EQ(platform.screen().cursorRow(), 3); // after the line break
@@ -127,7 +128,8 @@ TEST_F(ErrorHandler, FatalErrorClearsTheScreenAndSaysWhatFailed) {
 TEST_F(ErrorHandler, SerialDeviceErrorIsReportedAndSurvived) {
   run();
   platform.setIdleLimitMs(100000);
-  for (int code : {kErrorDeviceTimeout, kErrorDeviceFault, kErrorDeviceUnavailable, kErrorFileAlreadyOpen}) {
+  for (int code :
+       {kErrorDeviceTimeout, kErrorDeviceFault, kErrorDeviceUnavailable, kErrorFileAlreadyOpen}) {
     program.modeFlag = kModeNormal;
     const auto start = platform.monotonicMs();
     handleRuntimeError(program, code, "modem");

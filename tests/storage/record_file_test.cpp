@@ -67,10 +67,11 @@ TEST_P(RecordCount, RoundsToTheNearestHalfToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, RecordCount,
-                         ::testing::Values(CountCase{0, 75, 0}, CountCase{37, 75, 0}, CountCase{38, 75, 1},
-                                           CountCase{74, 75, 1}, CountCase{2, 4, 0}, CountCase{3, 4, 1},
-                                           CountCase{6, 4, 2}, CountCase{10, 4, 2}, CountCase{20, 40, 0},
-                                           CountCase{60, 40, 2}));
+                         ::testing::Values(CountCase{0, 75, 0}, CountCase{37, 75, 0},
+                                           CountCase{38, 75, 1}, CountCase{74, 75, 1},
+                                           CountCase{2, 4, 0}, CountCase{3, 4, 1},
+                                           CountCase{6, 4, 2}, CountCase{10, 4, 2},
+                                           CountCase{20, 40, 0}, CountCase{60, 40, 2}));
 
 TEST_F(RecordFileTest, FailureNamesTheFileAndTheReason) {
   std::filesystem::create_directory("alarms.nst");
@@ -93,7 +94,8 @@ struct DefaultsCase {
   std::string after;
 };
 
-class PartlyWrittenDefaults : public RecordFileTest, public ::testing::WithParamInterface<DefaultsCase> {};
+class PartlyWrittenDefaults : public RecordFileTest,
+                              public ::testing::WithParamInterface<DefaultsCase> {};
 
 std::string times(int n, const std::string& t) {
   std::string s;
@@ -116,10 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PartlyWrittenDefaults,
     ::testing::Values(
         DefaultsCase{"new", "alarms.nst", "", times(15, "25:00")},
-        DefaultsCase{"three alarms written", "alarms.nst", times(3, "25:00") + std::string(60, '\0'),
+        DefaultsCase{"three alarms written", "alarms.nst",
+                     times(3, "25:00") + std::string(60, '\0'), times(15, "25:00")},
+        DefaultsCase{"file cut after eight alarms", "alarms.nst", times(8, "25:00"),
                      times(15, "25:00")},
-        DefaultsCase{"file cut after eight alarms", "alarms.nst", times(8, "25:00"), times(15, "25:00")},
-        DefaultsCase{"a torn field", "alarms.nst", times(4, "25:00") + std::string("25:\0\0", 5) + times(10, "25:00"),
+        DefaultsCase{"a torn field", "alarms.nst",
+                     times(4, "25:00") + std::string("25:\0\0", 5) + times(10, "25:00"),
                      times(15, "25:00")},
         DefaultsCase{"set alarms stay", "alarms.nst", "07:30" + times(13, "25:00") + "21:45",
                      "07:30" + times(13, "25:00") + "21:45"},

@@ -14,7 +14,8 @@ protected:
   Dialogs() : ui(platform) {
     for (int r = 0; r < kScreenRows; ++r)
       for (int c = 0; c < kScreenColumns; ++c)
-        platform.screen().setWord(r, c, makeCell(static_cast<std::uint8_t>('a' + (r * 7 + c) % 26), 0x1E));
+        platform.screen().setWord(
+            r, c, makeCell(static_cast<std::uint8_t>('a' + (r * 7 + c) % 26), 0x1E));
     initMouse(ui);
     platform.setIdleLimitMs(100);
   }
@@ -34,11 +35,12 @@ class MessageBoxGeometry : public Dialogs, public ::testing::WithParamInterface<
 TEST_P(MessageBoxGeometry, AtItsCells) {
   const Geometry& g = GetParam();
   platform.at([&] {
-    EXPECT_EQ(cellChar(platform.screen().word(9, g.left - 1)), 177);     // row 10
-    EXPECT_EQ(cellChar(platform.screen().word(15, g.right - 1)), 177);   // row 16
-    EXPECT_NE(cellChar(platform.screen().word(9, g.left - 2)), 177);     // nothing left of it
-    EXPECT_NE(cellChar(platform.screen().word(16, g.left - 1)), 177);    // nor below
-    EXPECT_EQ(platform.textAt(12, g.promptColumn, static_cast<int>(std::string(g.prompt).size())), g.prompt);
+    EXPECT_EQ(cellChar(platform.screen().word(9, g.left - 1)), 177);   // row 10
+    EXPECT_EQ(cellChar(platform.screen().word(15, g.right - 1)), 177); // row 16
+    EXPECT_NE(cellChar(platform.screen().word(9, g.left - 2)), 177);   // nothing left of it
+    EXPECT_NE(cellChar(platform.screen().word(16, g.left - 1)), 177);  // nor below
+    EXPECT_EQ(platform.textAt(12, g.promptColumn, static_cast<int>(std::string(g.prompt).size())),
+              g.prompt);
     EXPECT_EQ(platform.textAt(14, g.left, 2), "▒─");
     EXPECT_EQ(platform.textAt(15, g.yes, 7), "[ Yes ]");
     EXPECT_EQ(platform.textAt(15, g.no, 6), "[ No ]");
@@ -54,7 +56,8 @@ TEST_P(MessageBoxGeometry, AtItsCells) {
 INSTANTIATE_TEST_SUITE_P(Prompts, MessageBoxGeometry,
                          ::testing::Values(Geometry{"Would you like to Quit ?", 25, 52, 27, 30, 42},
                                            Geometry{"Drop to DOS ?", 27, 50, 32, 30, 42},
-                                           Geometry{"Save Wallpaper for Start-up ?", 22, 54, 24, 29, 41}));
+                                           Geometry{"Save Wallpaper for Start-up ?", 22, 54, 24, 29,
+                                                    41}));
 
 TEST_F(Dialogs, QuitQuestionScreen) {
   platform.at([&] { EXPECT_TRUE(test::matchesFixture(platform, "quit_question")); }).key("Esc");
@@ -80,17 +83,22 @@ TEST_P(Answers, ByKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Answers,
-    ::testing::Values(Answer{"Enter", {"Enter"}, 1, 0}, Answer{"n", {"n"}, 2, 0}, Answer{"N", {"N"}, 2, 0},
-                      Answer{"y", {"y"}, 1, 0}, Answer{"Alt+N", {"Alt+N"}, 2, 0}, Answer{"Alt+Y", {"Alt+Y"}, 1, 0},
-                      Answer{"Tab Enter", {"Tab", "Enter"}, 2, 0}, Answer{"Tab Tab Enter", {"Tab", "Tab", "Enter"}, 1, 0},
-                      Answer{"Esc", {"Esc"}, 0, 0}, Answer{"arrow beeps, box stays", {"Up", "x", "Enter"}, 1, 2}));
+    ::testing::Values(Answer{"Enter", {"Enter"}, 1, 0}, Answer{"n", {"n"}, 2, 0},
+                      Answer{"N", {"N"}, 2, 0}, Answer{"y", {"y"}, 1, 0},
+                      Answer{"Alt+N", {"Alt+N"}, 2, 0}, Answer{"Alt+Y", {"Alt+Y"}, 1, 0},
+                      Answer{"Tab Enter", {"Tab", "Enter"}, 2, 0},
+                      Answer{"Tab Tab Enter", {"Tab", "Tab", "Enter"}, 1, 0},
+                      Answer{"Esc", {"Esc"}, 0, 0},
+                      Answer{"arrow beeps, box stays", {"Up", "x", "Enter"}, 1, 2}));
 
 TEST_F(Dialogs, TabMovesTheBrightBrackets) {
-  platform.key("Tab").at([&] {
-    EXPECT_EQ(platform.attributeAt(15, 30), 0x17);
-    EXPECT_EQ(platform.attributeAt(15, 42), 0x1F);
-    EXPECT_EQ(platform.attributeAt(15, 47), 0x1F);
-  }).key("Esc");
+  platform.key("Tab")
+      .at([&] {
+        EXPECT_EQ(platform.attributeAt(15, 30), 0x17);
+        EXPECT_EQ(platform.attributeAt(15, 42), 0x1F);
+        EXPECT_EQ(platform.attributeAt(15, 47), 0x1F);
+      })
+      .key("Esc");
   askYesNo(ui, "Would you like to Quit ?", 1);
 }
 
@@ -112,7 +120,8 @@ TEST_P(Clicks, OnTheButtonRowAndElsewhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mouse, Clicks,
-                         ::testing::Values(Click{"Yes bracket", 30, 15, 1, 0}, Click{"Yes letter", 32, 15, 1, 0},
+                         ::testing::Values(Click{"Yes bracket", 30, 15, 1, 0},
+                                           Click{"Yes letter", 32, 15, 1, 0},
                                            Click{"No left bracket", 42, 15, 2, 0},
                                            Click{"No right bracket", 47, 15, 2, 0},
                                            Click{"between the buttons", 39, 15, -1, 0},
@@ -136,10 +145,13 @@ TEST_F(Dialogs, MalformedDescriptionBeepsAndAnswersNo) {
 }
 
 TEST_F(Dialogs, SeveralLinesAndThreeButtons) {
-  platform.at([&] {
-    EXPECT_EQ(platform.textAt(10, 32, 14), "A longer line."); // two lines: the box starts on row 8
-    EXPECT_EQ(platform.textAt(11, 38, 3), "Two");
-  }).key("c");
+  platform
+      .at([&] {
+        EXPECT_EQ(platform.textAt(10, 32, 14),
+                  "A longer line."); // two lines: the box starts on row 8
+        EXPECT_EQ(platform.textAt(11, 38, 3), "Two");
+      })
+      .key("c");
   EXPECT_EQ(messageBox(ui, "[A longer line.|Two][ &Abc | &Def | &Cgh ]", 1), 3);
 }
 
@@ -173,11 +185,12 @@ TEST_P(PressKey, DrawsTheBoxAndItsShadowOnly) {
   EXPECT_EQ(platform.screen().background(), ui.scheme.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Placements, PressKey,
-                         ::testing::Values(Placement{PressKeyBox::kBottom, 19, 28, 52, 22, 23, 30, 53, 53},
-                                           Placement{PressKeyBox::kRight, 13, 64, 78, 17, 18, 66, 79, 79},
-                                           Placement{PressKeyBox::kLeft, 12, 2, 16, 16, 17, 4, 17, 17},
-                                           Placement{PressKeyBox::kLowerLeft, 15, 6, 20, 19, 20, 8, 21, 21}));
+INSTANTIATE_TEST_SUITE_P(
+    Placements, PressKey,
+    ::testing::Values(Placement{PressKeyBox::kBottom, 19, 28, 52, 22, 23, 30, 53, 53},
+                      Placement{PressKeyBox::kRight, 13, 64, 78, 17, 18, 66, 79, 79},
+                      Placement{PressKeyBox::kLeft, 12, 2, 16, 16, 17, 4, 17, 17},
+                      Placement{PressKeyBox::kLowerLeft, 15, 6, 20, 19, 20, 8, 21, 21}));
 
 TEST_F(Dialogs, PressKeyBoxTexts) {
   drawPressKeyBox(ui, PressKeyBox::kBottom);

@@ -37,7 +37,8 @@ TEST_F(MenuBar, LoadingAgainBuildsTheSameTable) {
   const auto first = ui.menus;
   loadMenuTable(ui);
   ASSERT_EQ(ui.menus.size(), first.size());
-  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(ui.menus[i].entries.size(), first[i].entries.size());
+  for (std::size_t i = 0; i < first.size(); ++i)
+    EXPECT_EQ(ui.menus[i].entries.size(), first[i].entries.size());
 }
 
 struct ShortcutCase {
@@ -95,7 +96,7 @@ TEST_F(MenuBar, TitleLineWithAndWithoutHighlight) {
   EXPECT_EQ(kProgramTitle.size(), 38u);
   EXPECT_EQ(platform.attributeAt(1, 1), 0x71);
   drawTitleLine(ui, true);
-  EXPECT_EQ(platform.attributeAt(1, 1), 0x79);  // M
+  EXPECT_EQ(platform.attributeAt(1, 1), 0x79); // M
   EXPECT_EQ(platform.attributeAt(1, 2), 0x71);
   EXPECT_EQ(platform.attributeAt(1, 13), 0x79); // H
   EXPECT_EQ(platform.attributeAt(1, 30), 0x79); // Q

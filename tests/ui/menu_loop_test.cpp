@@ -3,8 +3,8 @@
 
 #include "test_support.h"
 #include "ui/menu_bar.h"
-#include "ui/wait_event.h"
 #include "ui/primitives.h"
+#include "ui/wait_event.h"
 
 namespace kw {
 namespace {
@@ -102,7 +102,8 @@ TEST_P(EntryLetter, ChoosesTheFirstEntryWithThatShortcut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainMenu, EntryLetter,
-                         ::testing::Values(LetterCase{"d", "Childrens Descriptio"}, LetterCase{"m", "Misc Info"},
+                         ::testing::Values(LetterCase{"d", "Childrens Descriptio"},
+                                           LetterCase{"m", "Misc Info"},
                                            LetterCase{"H", "Where you will be to"},
                                            LetterCase{"g", "Go to Sitters Screen"}));
 
@@ -152,7 +153,7 @@ TEST_F(MenuLoop, AltWithAFunctionKeyBeeps) {
 
 struct RightCase {
   const char* name;
-  int downs;    // from the first entry of the Main Menu
+  int downs; // from the first entry of the Main Menu
   int rights;
   int currentRow;
   int column;
@@ -176,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RightCase{"entry 13 to Drop to DOS", 11, 1, 13, 16,
                                 "Drop to DOS, perform a task, then type EXIT to return"},
                       RightCase{"then to Return", 11, 2, 5, 33, "Return to the KidsWarden"},
-                      RightCase{"entry 4 lands on Calendar", 3, 1, 7, 16, "View current Calendar"}));
+                      RightCase{"entry 4 lands on Calendar", 3, 1, 7, 16,
+                                "View current Calendar"}));
 
 TEST_F(MenuLoop, LeftFromTheFirstMenuWrapsToTheLast) {
   platform.key("F10").key("Left");

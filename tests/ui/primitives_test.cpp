@@ -17,7 +17,8 @@ protected:
   void fillPattern() {
     for (int r = 0; r < kScreenRows; ++r)
       for (int c = 0; c < kScreenColumns; ++c)
-        platform.screen().setWord(r, c, makeCell(static_cast<std::uint8_t>('a' + (r + c) % 26), 0x0F));
+        platform.screen().setWord(r, c,
+                                  makeCell(static_cast<std::uint8_t>('a' + (r + c) % 26), 0x0F));
   }
   FakePlatform platform;
   Ui ui;
@@ -30,8 +31,8 @@ TEST_F(Primitives, BoxWithEmptyFillKeepsTheInterior) {
   EXPECT_EQ(platform.screen().word(2, 2), makeCell(177, 0x17)); // top-left corner
   EXPECT_EQ(platform.screen().word(2, 7), makeCell(177, 0x17)); // top-right: width + 2 columns
   EXPECT_EQ(platform.screen().word(6, 2), makeCell(177, 0x17)); // bottom-left: height + 2 rows
-  EXPECT_EQ(platform.screen().word(3, 3), inside);               // interior untouched
-  EXPECT_NE(platform.screen().word(7, 2), makeCell(177, 0x17));  // nothing below the box
+  EXPECT_EQ(platform.screen().word(3, 3), inside);              // interior untouched
+  EXPECT_NE(platform.screen().word(7, 2), makeCell(177, 0x17)); // nothing below the box
 }
 
 TEST_F(Primitives, BoxWithBlankFillClearsTheInterior) {
@@ -57,7 +58,8 @@ TEST_P(Shadow, DrawnOnlyInsideTheScreen) {
   drawShadow(ui, c.column, c.row, c.width, c.height);
   int darkened = 0;
   for (int r = 0; r < kScreenRows; ++r)
-    for (int col = 0; col < kScreenColumns; ++col) darkened += platform.screen().word(r, col) >> 8 == 0x08;
+    for (int col = 0; col < kScreenColumns; ++col)
+      darkened += platform.screen().word(r, col) >> 8 == 0x08;
   // 1-based: the right column at column + width + 3, rows row + 2 to row + height + 3; the
   // bottom row at row + height + 3, columns column + 2 to column + width + 2.
   const int rightRows = std::min(c.row + c.height + 3, kScreenRows) - (c.row + 2) + 1;
@@ -68,13 +70,14 @@ TEST_P(Shadow, DrawnOnlyInsideTheScreen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, Shadow,
-                         ::testing::Values(ShadowCase{"middle", 10, 5, 10, 4, true, true},
-                                           ShadowCase{"right border at 79", 60, 5, 17, 4, true, true},
-                                           ShadowCase{"right border at 80", 60, 5, 18, 4, false, true},
-                                           ShadowCase{"bottom border at 23", 10, 10, 10, 11, true, true},
-                                           ShadowCase{"bottom border at 24", 10, 10, 10, 12, true, false},
-                                           ShadowCase{"bottom border at 25", 10, 10, 10, 13, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Edges, Shadow,
+    ::testing::Values(ShadowCase{"middle", 10, 5, 10, 4, true, true},
+                      ShadowCase{"right border at 79", 60, 5, 17, 4, true, true},
+                      ShadowCase{"right border at 80", 60, 5, 18, 4, false, true},
+                      ShadowCase{"bottom border at 23", 10, 10, 10, 11, true, true},
+                      ShadowCase{"bottom border at 24", 10, 10, 10, 12, true, false},
+                      ShadowCase{"bottom border at 25", 10, 10, 10, 13, true, false}));
 
 TEST_F(Primitives, ShadowKeepsCharactersAndDarkensBrightToGrey) {
   fillPattern();
@@ -120,7 +123,7 @@ TEST_F(Primitives, VideoSegmentFollowsTheDisplay) {
 TEST_F(Primitives, PrintMarkedHighlightsTheLetterAfterEachAmpersand) {
   printMarked(ui, 3, 2, 1, 7, "&Yes or &No");
   EXPECT_EQ(platform.rowText(2).substr(0, 14), "  Yes or No   ");
-  EXPECT_EQ(platform.attributeAt(2, 3), 0x79);  // bright blue on grey
+  EXPECT_EQ(platform.attributeAt(2, 3), 0x79); // bright blue on grey
   EXPECT_EQ(platform.attributeAt(2, 4), 0x71);
   EXPECT_EQ(platform.attributeAt(2, 10), 0x79); // N
   EXPECT_EQ(platform.attributeAt(2, 11), 0x71);

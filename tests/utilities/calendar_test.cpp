@@ -22,7 +22,8 @@ TEST_P(DayNumber, GivesWeekdayAndLength) {
   const std::int32_t n = dayNumber(c.month, c.year);
   EXPECT_EQ(n % 7, c.weekday) << c.month << "/" << c.year;
   const int nextMonth = c.month % 12 + 1;
-  EXPECT_EQ(dayNumber(nextMonth, c.year + (nextMonth == 1)) - n, c.days) << c.month << "/" << c.year;
+  EXPECT_EQ(dayNumber(nextMonth, c.year + (nextMonth == 1)) - n, c.days)
+      << c.month << "/" << c.year;
 }
 
 INSTANTIATE_TEST_SUITE_P(Months, DayNumber,
@@ -81,8 +82,8 @@ TEST_F(Calendar, LeapFebruaryHas29Days) {
 TEST_F(Calendar, MonthStartingOnSundayUsesSixRows) {
   platform.setDateTime(2026, 4, 10, 8, 0, 0); // March 2026 starts on a Sunday
   show([&] {
-    EXPECT_EQ(platform.textAt(7, 24, 3), "  1"); // column c + 19 = 24
-    EXPECT_EQ(platform.textAt(12, 6, 6), " 30 31"); // the sixth week row, r + 10
+    EXPECT_EQ(platform.textAt(7, 24, 3), "  1");             // column c + 19 = 24
+    EXPECT_EQ(platform.textAt(12, 6, 6), " 30 31");          // the sixth week row, r + 10
     EXPECT_EQ(cellChar(platform.screen().word(12, 4)), 177); // the box's bottom border, row 13
   });
 }

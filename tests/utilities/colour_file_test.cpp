@@ -22,16 +22,17 @@ struct NumberCase {
 class ColourNumber : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(ColourNumber, ReadsTheNumberAtTheStartOfTheField) {
-  EXPECT_EQ(parseColourNumber(GetParam().field), GetParam().value) << '"' << GetParam().field << '"';
+  EXPECT_EQ(parseColourNumber(GetParam().field), GetParam().value)
+      << '"' << GetParam().field << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, ColourNumber,
-                         ::testing::Values(NumberCase{" 1        ", 1}, NumberCase{" 15       ", 15},
-                                           NumberCase{"7", 7}, NumberCase{"-3        ", -3},
-                                           NumberCase{" 2.5      ", 2}, NumberCase{" 3.5      ", 4},
-                                           NumberCase{"          ", 0}, NumberCase{std::string(10, '\0'), 0},
-                                           NumberCase{"abc       ", 0}, NumberCase{" 9e99     ", 0},
-                                           NumberCase{" nan      ", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ColourNumber,
+    ::testing::Values(NumberCase{" 1        ", 1}, NumberCase{" 15       ", 15}, NumberCase{"7", 7},
+                      NumberCase{"-3        ", -3}, NumberCase{" 2.5      ", 2},
+                      NumberCase{" 3.5      ", 4}, NumberCase{"          ", 0},
+                      NumberCase{std::string(10, '\0'), 0}, NumberCase{"abc       ", 0},
+                      NumberCase{" 9e99     ", 0}, NumberCase{" nan      ", 0}));
 
 TEST(ColourNumber, WrittenWithABlankForTheSign) {
   EXPECT_EQ(formatColourNumber(1), " 1");
@@ -73,7 +74,8 @@ struct UnreadableCase {
   ColourScheme scheme;
 };
 
-class UnreadableColours : public ColourFile, public ::testing::WithParamInterface<UnreadableCase> {};
+class UnreadableColours : public ColourFile,
+                          public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableColours, AreMadeReadableAtLoad) {
   const UnreadableCase& c = GetParam();
@@ -86,27 +88,42 @@ TEST_P(UnreadableColours, AreMadeReadableAtLoad) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableColours,
-    ::testing::Values(
-        UnreadableCase{"FF bytes read as zeros: text moves off black", std::string(40, '\xFF'), false, {1, 0, 0, 0}},
-        UnreadableCase{"out of range takes the defaults", " 99       -5         7         12       ", false,
-                       {1, 7, 7, 1}},
-        UnreadableCase{"bright colours are out of the screen's range", " 15        9         7         1        ",
-                       false, {1, 7, 7, 1}},
-        UnreadableCase{"text equal to everything moves on", " 3         3         3         3        ", false,
-                       {4, 3, 3, 3}},
-        UnreadableCase{"text moves past background and window", " 7         7         0         1        ", false,
-                       {1, 7, 0, 1}},
-        UnreadableCase{"monochrome defaults", " 99        99        99        99       ", true, {7, 0, 0, 7}}),
+    ::testing::Values(UnreadableCase{"FF bytes read as zeros: text moves off black",
+                                     std::string(40, '\xFF'),
+                                     false,
+                                     {1, 0, 0, 0}},
+                      UnreadableCase{"out of range takes the defaults",
+                                     " 99       -5         7         12       ",
+                                     false,
+                                     {1, 7, 7, 1}},
+                      UnreadableCase{"bright colours are out of the screen's range",
+                                     " 15        9         7         1        ",
+                                     false,
+                                     {1, 7, 7, 1}},
+                      UnreadableCase{"text equal to everything moves on",
+                                     " 3         3         3         3        ",
+                                     false,
+                                     {4, 3, 3, 3}},
+                      UnreadableCase{"text moves past background and window",
+                                     " 7         7         0         1        ",
+                                     false,
+                                     {1, 7, 0, 1}},
+                      UnreadableCase{"monochrome defaults",
+                                     " 99        99        99        99       ",
+                                     true,
+                                     {7, 0, 0, 7}}),
     [](const auto& info) {
       std::string n;
-      for (char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      for (char ch : std::string(info.param.name))
+        n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return n;
     });
 
 class CustomScreen : public ColourFile {};
 
 std::string header(int length) {
-  return std::string("\xFD\x00\xB8\x00\x00", 5) + static_cast<char>(length & 0xFF) + static_cast<char>(length >> 8);
+  return std::string("\xFD\x00\xB8\x00\x00", 5) + static_cast<char>(length & 0xFF) +
+         static_cast<char>(length >> 8);
 }
 
 TEST_F(CustomScreen, ShortImageChangesOnlyItsRows) {

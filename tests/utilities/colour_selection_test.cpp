@@ -51,20 +51,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeysCase{"Enter keeps the defaults", {"Enter"}, {1, 7, 7, 1}},
         KeysCase{"Up on Text 1 gives 0", {"Up", "Enter"}, {0, 7, 7, 1}},
-        KeysCase{"Up from 0 wraps to 7, then moved off the background", {"Up", "Up", "Enter"}, {0, 7, 7, 1}},
+        KeysCase{"Up from 0 wraps to 7, then moved off the background",
+                 {"Up", "Up", "Enter"},
+                 {0, 7, 7, 1}},
         KeysCase{"Down on Background 7 wraps to 0", {"Right", "Down", "Enter"}, {1, 0, 7, 1}},
         KeysCase{"Left from Text selects Cursor", {"Left", "Down", "Enter"}, {1, 7, 7, 2}},
         KeysCase{"Text 7 on Background 7 with Window 0 becomes 1",
-                 {"Right", "Right", "Down", "Left", "Left", "Up", "Up", "Enter"}, {1, 7, 0, 1}},
+                 {"Right", "Right", "Down", "Left", "Left", "Up", "Up", "Enter"},
+                 {1, 7, 0, 1}},
         KeysCase{"Esc puts the old colours back", {"Down", "Right", "Up", "Esc"}, {1, 7, 7, 1}},
         KeysCase{"F10 cancels too", {"Down", "F10"}, {1, 7, 7, 1}}));
 
 TEST_F(ColourSelection, ClickGivesTheColourToTheColumnUnderThePointer) {
-  platform.click(37, 12).at([&] {
-    EXPECT_EQ(ui.scheme.background, 3);
-    EXPECT_EQ(platform.textAt(8, 25, 6), "  \\/  "); // the marker stays over Text
-    EXPECT_EQ(platform.textAt(12, 35, 6), "\u25BAText\u25C4");
-  }).key("Enter");
+  platform.click(37, 12)
+      .at([&] {
+        EXPECT_EQ(ui.scheme.background, 3);
+        EXPECT_EQ(platform.textAt(8, 25, 6), "  \\/  "); // the marker stays over Text
+        EXPECT_EQ(platform.textAt(12, 35, 6), "\u25BAText\u25C4");
+      })
+      .key("Enter");
   selectColours(ui);
   EXPECT_EQ(stored(), (ColourScheme{1, 3, 7, 1}));
 }

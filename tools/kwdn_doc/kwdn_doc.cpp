@@ -43,8 +43,8 @@ void draw(kw::TextScreen& s, const std::vector<std::string>& lines, int top) {
   }
   const int last = std::min(top + kBodyRows, static_cast<int>(lines.size()));
   char status[120];
-  std::snprintf(status, sizeof status, " KidsWarden user's guide - lines %d-%d of %zu - q leaves", top + 1, last,
-                lines.size());
+  std::snprintf(status, sizeof status, " KidsWarden user's guide - lines %d-%d of %zu - q leaves",
+                top + 1, last, lines.size());
   std::string bar = status;
   bar.resize(kw::kScreenColumns - 1, ' '); // the last cell stays blank: nothing scrolls
   s.setColour(kStatusAttribute & 15, kStatusAttribute >> 4);
@@ -68,9 +68,13 @@ Move moveFor(kw::KeyWord k) {
     }
   }
   switch (k.ch) {
-  case 'q': case 'Q': case 27: case 3: return Move::kQuit; // q, Esc, Ctrl+C
+  case 'q':
+  case 'Q':
+  case 27:
+  case 3: return Move::kQuit; // q, Esc, Ctrl+C
   case 'k': return Move::kUp;
-  case 'j': case 13: return Move::kDown;
+  case 'j':
+  case 13: return Move::kDown;
   case 'b': return Move::kPageUp;
   case ' ': return Move::kPageDown;
   case 'g': return Move::kHome;
