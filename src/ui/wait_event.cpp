@@ -9,6 +9,58 @@
 
 namespace kw {
 
+namespace {
+
+// The clock of the main screen, and the idle pause after 45 updates without news.
+void tickClock(Ui& ui, const DateTime& now) {
+  hideMouse(ui);
+  ui.status.showClock(ui, now);
+  if (ui.idleCount >= kIdleUpdatesBeforePause) {
+    ui.idleCount = 0;
+    if (ui.screenSaver) ui.screenSaver(ui);
+  }
+  ++ui.idleCount;
+  showMouse(ui);
+}
+
+// The menu bar opened from the wait (Alt, F10 or a click on row 1), and the chosen command
+// or shortcut handed to the dispatcher.
+void openMenu(Ui& ui, bool leftOnRowOne) {
+  ui.menuBusy = true;
+  if (ui.input.scan == scan::kF10) {
+    int menu = 1;
+    bool open = true;
+    runMenuBar(ui, menu, open);
+  } else if (leftOnRowOne) {
+    int menu = std::max(1, titleUnder(ui.menus, ui.input.mouse.column));
+    bool open = true;
+    runMenuBar(ui, menu, open);
+  } else {
+    altMenuKey(ui);
+  }
+  if (!trimFixed(ui.pendingCommand).empty()) {
+    if (ui.dispatch) ui.dispatch(ui, trimFixed(ui.pendingCommand));
+  } else if (ui.pendingShortcut != ' ') {
+    if (ui.dispatch) ui.dispatch(ui, std::string("?") + ui.pendingShortcut);
+  }
+  ui.menuBusy = false;
+  waitWhileAltHeld(ui);
+  ui.idleCount = 0; // the idle pause counts from the last key, button or command
+}
+
+// Whether the last poll brought news: a key, or a button that was not already held at the
+// same place when the wait last handed it back (a held button is news once).
+bool pollBroughtNews(Ui& ui) {
+  const MouseState& m = ui.input.mouse;
+  const bool heldAsBefore = ui.heldReported && m.buttons == ui.heldSeen.buttons &&
+                            m.column == ui.heldSeen.column && m.row == ui.heldSeen.row;
+  ui.heldReported = m.buttons != 0;
+  ui.heldSeen = m;
+  return !ui.input.key.empty() || ui.input.scan != 0 || (m.buttons != 0 && !heldAsBefore);
+}
+
+} // namespace
+
 void waitEvent(Ui& ui, int mode) {
   ui.pendingShortcut = ' ';
   ui.pendingCommand.assign(20, ' ');
@@ -16,50 +68,15 @@ void waitEvent(Ui& ui, int mode) {
   const bool showsClock = mode == kMainLoop || mode == kPollOnce;
   for (;;) {
     const DateTime now = ui.platform.now();
-    if (showsClock && ui.status.clockChanged(now)) {
-      hideMouse(ui);
-      ui.status.showClock(ui, now);
-      if (ui.idleCount >= kIdleUpdatesBeforePause) {
-        ui.idleCount = 0;
-        if (ui.screenSaver) ui.screenSaver(ui);
-      }
-      ++ui.idleCount;
-      showMouse(ui);
-    }
+    if (showsClock && ui.status.clockChanged(now)) tickClock(ui, now);
     pollInput(ui);
     const bool canOpenMenu = !ui.menuBusy && (mode == kMainLoop || mode == kPollOnce);
     const bool leftOnRowOne = (ui.input.mouse.buttons & 1) && ui.input.mouse.row == 1;
     if (canOpenMenu &&
-        (shiftState(ui, 15) == kShiftAlt || ui.input.scan == scan::kF10 || leftOnRowOne)) {
-      ui.menuBusy = true;
-      if (ui.input.scan == scan::kF10) {
-        int menu = 1;
-        bool open = true;
-        runMenuBar(ui, menu, open);
-      } else if (leftOnRowOne) {
-        int menu = std::max(1, titleUnder(ui.menus, ui.input.mouse.column));
-        bool open = true;
-        runMenuBar(ui, menu, open);
-      } else {
-        altMenuKey(ui);
-      }
-      if (!trimFixed(ui.pendingCommand).empty()) {
-        if (ui.dispatch) ui.dispatch(ui, trimFixed(ui.pendingCommand));
-      } else if (ui.pendingShortcut != ' ') {
-        if (ui.dispatch) ui.dispatch(ui, std::string("?") + ui.pendingShortcut);
-      }
-      ui.menuBusy = false;
-      waitWhileAltHeld(ui);
-      ui.idleCount = 0; // the idle pause counts from the last key, button or command
-    }
+        (shiftState(ui, 15) == kShiftAlt || ui.input.scan == scan::kF10 || leftOnRowOne))
+      openMenu(ui, leftOnRowOne);
     const bool commandChosen = !trimFixed(ui.pendingCommand).empty();
-    const MouseState& m = ui.input.mouse;
-    const bool heldAsBefore = ui.heldReported && m.buttons == ui.heldSeen.buttons &&
-                              m.column == ui.heldSeen.column && m.row == ui.heldSeen.row;
-    ui.heldReported = m.buttons != 0;
-    ui.heldSeen = m;
-    const bool news =
-        !ui.input.key.empty() || ui.input.scan != 0 || (m.buttons != 0 && !heldAsBefore);
+    const bool news = pollBroughtNews(ui);
     if (news || mode == kPollOnce || ui.pendingShortcut == '?' || commandChosen) return;
     // Nothing yet: sleep until just past the clock's next second, or for input.
     const std::int64_t timeout = showsClock ? 1001 - ui.platform.now().millisecond : 60000;
