@@ -49,19 +49,15 @@ inline constexpr RecordLayout kColours{"colors.nst", 40, widths::kColours};
 inline constexpr RecordLayout kPassword{"AEPW.NST", 7, widths::kPassword};
 
 // Every layout's fields fill its record exactly.
-static_assert(totalWidth(widths::kBabyInfo) == 269);
-static_assert(totalWidth(widths::kSecondary) == 240);
-static_assert(totalWidth(widths::kEmergency) == 188);
-static_assert(totalWidth(widths::kDescription) == 126);
-static_assert(totalWidth(widths::kWork) == 84);
-static_assert(totalWidth(widths::kAlarms) == 75);
-static_assert(totalWidth(widths::kMisc) == 429);
-static_assert(totalWidth(widths::kMiscInfo) == 650);
-static_assert(totalWidth(widths::kSitters) == 273);
-static_assert(totalWidth(widths::kModem) == 4);
-static_assert(totalWidth(widths::kAddress) == 108);
-static_assert(totalWidth(widths::kColours) == 40);
-static_assert(totalWidth(widths::kPassword) == 7);
+inline constexpr RecordLayout kAll[] = {kBabyInfo, kSecondary, kEmergency, kDescriptions[0], kWork,
+                                        kAlarms,   kMisc,      kMiscInfo,  kSitters[0],      kModem,
+                                        kAddress,  kColours,   kPassword};
+constexpr bool everyLayoutFillsItsRecord() {
+  for (const RecordLayout& l : kAll)
+    if (totalWidth(l.widths) != l.length) return false;
+  return true;
+}
+static_assert(everyLayoutFillsItsRecord());
 } // namespace layout
 
 // Field numbers of the records, in stored order.

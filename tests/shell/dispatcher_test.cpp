@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "shell/startup.h"
 #include "test_support.h"
@@ -171,45 +172,25 @@ TEST_F(Dispatcher, EveryFormOpensFromItsShortcutAndComesBackOnEsc) {
   platform.key("Alt+P")
       .at([&] { EXPECT_EQ(platform.textAt(2, 17, 20), "╡ Password & Modem ╞"); })
       .key("Esc");
-  platform.key("F10")
-      .key("w")
-      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Work & School ╞"); })
-      .key("Esc");
-  platform.key("F10")
-      .key("h")
-      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 14), "╡ I'll be at ╞"); })
-      .key("Esc");
-  platform.key("F10")
-      .key("s")
-      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Secondary #'s ╞"); })
-      .key("Esc");
-  platform.key("F10")
-      .key("e")
-      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Emergency #'s ╞"); })
-      .key("Esc");
-  platform.key("F10")
-      .key("a")
-      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 10), "╡ Alarms ╞"); })
-      .key("Esc");
-  platform.key("F10")
-      .key("c")
-      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 9), "╡ Misc. ╞"); })
-      .key("Esc");
-  platform.key("F10")
-      .key("m")
-      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 15), "╡ Misc. Info. ╞"); })
-      .key("Esc");
-  platform.key("F10")
-      .key("d")
-      .at([&] { EXPECT_EQ(platform.textAt(2, 17, 16), "╡ Descriptions ╞"); })
-      .key("Esc");
-  platform.key("F10")
-      .key("y")
-      .at([&] {
-        EXPECT_EQ(platform.textAt(2, 17, 16), "╡ Your Address ╞");
-        EXPECT_EQ(platform.textAt(1, 1, 40), std::string(40, ' ')); // the menu titles are off row 1
-      })
-      .key("Esc");
+  struct Form {
+    const char* letter;
+    std::string title;
+  };
+  static const Form kForms[] = {
+      {"w", "╡ Work & School ╞"}, {"h", "╡ I'll be at ╞"},   {"s", "╡ Secondary #'s ╞"},
+      {"e", "╡ Emergency #'s ╞"}, {"a", "╡ Alarms ╞"},       {"c", "╡ Misc. ╞"},
+      {"m", "╡ Misc. Info. ╞"},   {"d", "╡ Descriptions ╞"}, {"y", "╡ Your Address ╞"},
+  };
+  for (const Form& f : kForms) {
+    platform.key("F10").key(f.letter).at([&] {
+      EXPECT_EQ(platform.textAt(2, 17, static_cast<int>(cp437(f.title).size())), f.title);
+      // The menu titles are off row 1 (the alarm form writes its own line there).
+      if (*f.letter != 'a') {
+        EXPECT_EQ(platform.textAt(1, 1, 40), std::string(40, ' ')) << f.letter;
+      }
+    });
+    platform.key("Esc");
+  }
   EXPECT_TRUE(run());
   for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
 }
