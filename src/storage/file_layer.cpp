@@ -77,6 +77,8 @@ std::optional<std::string> readPrefix(const std::string& name, std::size_t limit
   return bytes;
 }
 
+bool remove(const std::string& name) { return ::unlink(name.c_str()) == 0 || errno == ENOENT; }
+
 bool isExecutable(const std::string& name) { return ::access(name.c_str(), X_OK) == 0; }
 
 } // namespace kw::files

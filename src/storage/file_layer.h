@@ -30,6 +30,8 @@ std::int64_t length(int fd);
 
 // Up to `limit` bytes from the start of a file; nothing (errno set) when it cannot be read.
 std::optional<std::string> readPrefix(const std::string& name, std::size_t limit);
+// Deletes a file; a file that is not there counts as deleted.
+bool remove(const std::string& name);
 // Whether `name` is a file this user may run.
 bool isExecutable(const std::string& name);
 

@@ -27,6 +27,7 @@ inline constexpr std::array<int, 4> kModem = {1, 1, 1, 1};
 inline constexpr std::array<int, 5> kAddress = {35, 35, 20, 10, 8};
 inline constexpr std::array<int, 4> kColours = {10, 10, 10, 10};
 inline constexpr std::array<int, 1> kPassword = {7};
+inline constexpr std::array<int, 1> kActivityLog = {55};
 } // namespace widths
 
 namespace layout {
@@ -47,11 +48,13 @@ inline constexpr RecordLayout kModem{"modem.nst", 4, widths::kModem};
 inline constexpr RecordLayout kAddress{"youradd.nst", 108, widths::kAddress};
 inline constexpr RecordLayout kColours{"colors.nst", 40, widths::kColours};
 inline constexpr RecordLayout kPassword{"AEPW.NST", 7, widths::kPassword};
+// The activity log: one 55-character entry a record, the oldest first.
+inline constexpr RecordLayout kActivityLog{"activity.nst", 55, widths::kActivityLog};
 
 // Every layout's fields fill its record exactly.
 inline constexpr RecordLayout kAll[] = {kBabyInfo, kSecondary, kEmergency, kDescriptions[0], kWork,
                                         kAlarms,   kMisc,      kMiscInfo,  kSitters[0],      kModem,
-                                        kAddress,  kColours,   kPassword};
+                                        kAddress,  kColours,   kPassword,  kActivityLog};
 constexpr bool everyLayoutFillsItsRecord() {
   for (const RecordLayout& l : kAll)
     if (totalWidth(l.widths) != l.length) return false;

@@ -1,0 +1,171 @@
+// Writing the activity log's entries, and its viewer.
+#include "sitter/activity_log.h"
+
+#include <cstdio>
+
+#include "forms/form_engine.h"
+#include "forms/forms.h"
+#include "platform/cp437.h"
+#include "storage/activity_log_file.h"
+#include "ui/primitives.h"
+
+namespace kw {
+namespace {
+
+const char* eventText(SitterEvent event, int emergencyIndex) {
+  switch (event) {
+  case SitterEvent::kFriendCalled: return "  a friend is called - ";
+  case SitterEvent::kInstructionsViewed: return "  the <I> key is pressed - ";
+  case SitterEvent::kSpecialInfoViewed: return "  the <L> key is pressed - ";
+  case SitterEvent::kWorkCalled: return "  my <W>ork is called - ";
+  case SitterEvent::kSchoolCalled: return "  the <S>chool is called - ";
+  case SitterEvent::kExtraCalled: return "  the <E>xtra # is called - ";
+  case SitterEvent::kPagesScrolled: return "  the pages were scrolled - ";
+  case SitterEvent::kParentsCalled: return "  I was called - ";
+  case SitterEvent::kWhereAtViewed: return "  where I'm at is viewed - ";
+  case SitterEvent::kEmergencyCalled:
+    switch (emergencyIndex) {
+    case scan::kF2: return "  911 was called - ";
+    case scan::kF3: return "  the Police were called - ";
+    case scan::kF4: return "  the Fire Dept. was called - ";
+    case scan::kF5: return "  the Hospital was called - ";
+    case scan::kF6: return "  the Doctor was called - ";
+    case scan::kF7: return "  an Ambulance was called - ";
+    default: return "";
+    }
+  case SitterEvent::kHelpViewed: return "  the help is viewed - ";
+  case SitterEvent::kFirstAidRead: return "  the First Aid is read - ";
+  case SitterEvent::kOurAddressRead: return "  our address was read - ";
+  default: return "";
+  }
+}
+
+// The viewer's list area and its wait.
+class LogViewer {
+public:
+  explicit LogViewer(Ui& ui) : ui_(ui) {}
+  void run();
+
+private:
+  void drawFooter();
+  void clearList();
+  // Waits for a key or a button; sets the two requests. `atEnd`: Enter does nothing.
+  void waitLogKey(bool atEnd);
+
+  Ui& ui_;
+  bool topRequested_ = false;
+  bool exitRequested_ = false;
+};
+
+void LogViewer::drawFooter() {
+  printAt(ui_, 15, 10, cp437("╟") + std::string(59, '\xC4') + cp437("╢"));
+  printAt(ui_, 16, 12, "<PgDn>  <PgUp>    <Esc>=Return    <K>=Kill log    <Mouse>");
+}
+
+void LogViewer::clearList() {
+  ui_.screen.setCursorVisible(false);
+  for (int r = 3; r <= 14; ++r) printAt(ui_, r, 11, std::string(59, ' '));
+}
+
+void LogViewer::waitLogKey(bool atEnd) {
+  pollMouse(ui_);
+  for (;;) {
+    pollInput(ui_);
+    int scanCode = ui_.input.scan;
+    std::string key = ui_.input.key;
+    const int buttons = ui_.input.mouse.buttons;
+    if (key.empty() && scanCode == 0 && buttons != 0) {
+      // A click acts once: the button is let go before the next page is shown.
+      waitMouseRelease(ui_);
+      if (buttons == 2) scanCode = scan::kPageUp;
+      else if (buttons == 1) key = "\r";
+      else if (buttons == 4) key = "\x1b";
+    }
+    if (scanCode == scan::kPageUp || scanCode == scan::kUp) {
+      topRequested_ = true;
+      printAt(ui_, 14, 57, "<Top of log>");
+      return;
+    }
+    if (scanCode == scan::kPageDown || scanCode == scan::kDown) key = "\r";
+    if (key == "K" || key == "k") {
+      clearActivityLog(); // no question, and no entry about it
+      exitRequested_ = true;
+      return;
+    }
+    if (key == "\x1b") {
+      exitRequested_ = true;
+      clearList();
+      return;
+    }
+    if (key == "\r" && !atEnd) {
+      clearList();
+      return;
+    }
+    if (key.empty() && scanCode == 0) ui_.platform.wait(60000);
+  }
+}
+
+void LogViewer::run() {
+  selectFormColours(ui_);
+  drawFormFrame(ui_);
+  drawFormTitle(ui_, 17, "Activity Log");
+  for (;;) {
+    ActivityLogReader log;
+    drawFooter();
+    if (log.count() == 0) {
+      printAt(ui_, 10, 37, "Empty");
+      waitLogKey(false);
+      return;
+    }
+    int line = 3;
+    bool top = false;
+    for (std::int64_t r = 1; r <= log.count() && !top; ++r) {
+      if (++line == 14) {
+        waitLogKey(false);
+        line = 4;
+        if (exitRequested_) return;
+      }
+      if (topRequested_) {
+        topRequested_ = false;
+        top = true;
+        break;
+      }
+      printAt(ui_, line, 13, log.entry(r));
+    }
+    if (top) continue;
+    ui_.platform.tone(674, 1);
+    printAt(ui_, 14, 57, "<End of log>");
+    waitLogKey(true);
+    if (!topRequested_) return;
+    topRequested_ = false;
+  }
+}
+
+} // namespace
+
+std::string logEntryText(SitterState& s, int modeFlag, const DateTime& now) {
+  std::string text;
+  if (s.currentEvent == SitterEvent::kWrongEscPassword && s.wrongPasswordFlag) {
+    text = "  wrong ESC password is entered - ";
+    s.wrongPasswordFlag = false;
+  }
+  if (const char* t = eventText(s.currentEvent, s.emergencyIndex); *t) text = t;
+  if (s.wrongPasswordFlag) {
+    text = "  wrong log password is entered - ";
+    s.wrongPasswordFlag = false;
+  }
+  if (modeFlag == kModeRebootRecovery) text = "  the computer was re-booted - ";
+  char stamp[16], date[8];
+  std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d", now.hour % 100, now.minute % 100,
+                now.second % 100);
+  std::snprintf(date, sizeof date, "%02d-%02d", now.month % 100, now.day % 100);
+  return "At  " + std::string(stamp) + text + date;
+}
+
+void logEvent(Ui& ui, SitterState& state, int modeFlag) {
+  appendLogEntry(logEntryText(state, modeFlag, ui.platform.now()));
+}
+
+void showActivityLog(Ui& ui) { LogViewer(ui).run(); }
+
+} // namespace kw

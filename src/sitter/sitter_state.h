@@ -1,0 +1,50 @@
+// What the sitter's screen keeps while it runs: the event being logged and its flags, the
+// loop's counters, and the periods counted in loop passes.
+#pragma once
+
+#include <cstdint>
+
+namespace kw {
+
+// One pass of the sitter's key loop stands for this much wall time.
+constexpr std::int64_t kPassPeriodMs = 1;
+constexpr std::int64_t kPeriodicPasses = 2000;         // the clock and the alarm monitor
+constexpr std::int64_t kReminderPasses = 20000;        // the must-scroll reminder
+constexpr std::int64_t kSaverPasses = 130000;          // the burn-in pause
+constexpr std::int64_t kPageTimeoutPasses = 225000;    // a page of the F8 scroll
+constexpr std::int64_t kAddressTimeoutPasses = 250000; // "Our Address" on the O key
+
+// The actions written to the activity log, by their codes.
+enum class SitterEvent {
+  kNone = 0,
+  kWrongEscPassword = 1,
+  kFriendCalled = 2,
+  kInstructionsViewed = 3,
+  kSpecialInfoViewed = 4,
+  kWorkCalled = 6,
+  kSchoolCalled = 7,
+  kExtraCalled = 8,
+  kPagesScrolled = 9,
+  kParentsCalled = 10,
+  kWhereAtViewed = 11,
+  kEmergencyCalled = 12,
+  kHelpViewed = 13,
+  kOurAddressRead = 69,
+  kFirstAidRead = 99,
+};
+
+struct SitterState {
+  SitterEvent currentEvent = SitterEvent::kNone;
+  int emergencyIndex = 0; // the scan code of F2 to F7 for an emergency call
+  bool wrongPasswordFlag = false;
+  bool parentsPhoneMissing = false;
+  bool reminderOff = false;
+  bool redrawRequested = false;
+  // Passes counted by the key loop.
+  std::int64_t periodicCount = 0;
+  int messageRow = 1;
+  std::int64_t saverCount = 0;
+  std::int64_t reminderCount = 0;
+};
+
+} // namespace kw

@@ -1,0 +1,45 @@
+// Appending to and reading the activity log's file.
+#include "storage/activity_log_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/errors.h"
+#include "storage/file_layer.h"
+#include "storage/record_file.h"
+#include "storage/records.h"
+
+namespace kw {
+
+void appendLogEntry(std::string_view text) {
+  RecordFile file;
+  file.open(layout::kActivityLog);
+  // After the last whole record: a record torn by a crash is written over (when less than
+  // half of it got to the disk) or kept, but never hides the entries before it.
+  const auto number = static_cast<int>(file.recordCount() + 1);
+  file.setField(1, text);
+  file.write(number);
+}
+
+ActivityLogReader::ActivityLogReader() {
+  RecordFile file;
+  file.open(layout::kActivityLog);
+  count_ = file.recordCount();
+}
+
+std::string ActivityLogReader::entry(std::int64_t number) {
+  RecordFile file;
+  file.open(layout::kActivityLog);
+  file.read(static_cast<int>(number));
+  return file.field(1);
+}
+
+void clearActivityLog() {
+  if (!files::remove(layout::kActivityLog.file))
+    throw FatalError(std::string("cannot delete \"") + layout::kActivityLog.file +
+                     "\": " + std::strerror(errno));
+  RecordFile file;
+  file.open(layout::kActivityLog); // a new, empty log
+}
+
+} // namespace kw
