@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "storage/records.h"
 #include "ui/ui.h"
@@ -37,7 +38,8 @@ struct Forms {
   Ui& ui;
   Records records;
   int modeFlag = kModeNormal;
-  int secondaryMarker = 0; // the contact the secondary numbers page marks once (1 or 2)
+  int secondaryMarker = 0;  // the contact the secondary numbers page marks once (1 or 2)
+  std::string numberToDial; // the number of the next call or large-digit display
   std::array<int, kPassCount> passPositions{};
 
   // Filled in by the sitter's screen: its preparation at start-up and the screen itself.

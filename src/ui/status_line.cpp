@@ -21,6 +21,12 @@ void StatusLine::showPrompt(Ui& ui, std::string_view text, bool clearFirst) {
   printAt(ui, kRow, 1, std::string(text));
 }
 
+void StatusLine::showInFormColours(Ui& ui, std::string_view text) {
+  selectFormColours(ui);
+  printAt(ui, kRow, 1, std::string(text));
+  clockShown_.clear();
+}
+
 void StatusLine::showHelp(Ui& ui, std::string_view help) {
   selectNormalColours(ui);
   std::string text(help.substr(0, kHelpWidth));

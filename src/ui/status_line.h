@@ -23,6 +23,8 @@ public:
   // A text from column 1 in the normal colours; with `clearFirst` the whole row is blanked
   // before (a form's prompt).
   void showPrompt(Ui& ui, std::string_view text, bool clearFirst = true);
+  // A whole-row text from column 1 in the form colours (the sitter's screen's help line).
+  void showInFormColours(Ui& ui, std::string_view text);
   // A menu help text from column 1, blank-padded up to the clock.
   void showHelp(Ui& ui, std::string_view help);
   // The main screen's status text and the 40 blanks after it; the clock is written again
