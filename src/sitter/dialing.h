@@ -1,0 +1,34 @@
+// Dialing: the boxes shown while a call is made, the refusal tones, the digits sent to the
+// modem, the large-digit display for dialing by hand, and the modem reminder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "forms/forms.h"
+#include "sitter/sitter_state.h"
+
+namespace kw {
+
+// How long a number shown in large digits waits for a key.
+constexpr double kNumberShowSeconds = 300;
+
+// "Hang up modem" at rows 19 to 22, column 18, in the current colours, with its shadow.
+void drawHangUpBox(Ui& ui);
+// "Dialing Phone" at rows 19 to 22, column 50, with the number (trimmed) in it.
+void drawDialingBox(Forms& forms);
+// Two beeps: the number cannot be dialed.
+void refusalTones(Ui& ui);
+// The digits sent after "ATDT" or "ATDP", formed from the number by its length.
+std::string dialString(std::string_view number);
+// The number in large digits under "Please Dial", with its tones.
+void showPleaseDial(Ui& ui, std::string_view number);
+// "Reminder !" in the help box: a modem must be turned on; 4 s or until a key (unread).
+void showModemReminder(Ui& ui);
+// Whether the parents said there is a modem ("modem.nst", read again).
+bool modemInUse(Forms& forms);
+// One dial attempt for forms.numberToDial: returns at once without a modem, refuses with two
+// beeps a number that cannot be dialed, and otherwise calls through the serial line.
+void dialNumber(Forms& forms, SitterState& state);
+
+} // namespace kw
