@@ -111,7 +111,7 @@ void showOurAddress(Forms& forms) {
     printAt(ui, 11 + k, 24, kLabels[k] + withoutTrailingBlanks(file.field(k + 1)));
   file.close();
   drawPressKeyBox(ui, PressKeyBox::kBottom);
-  const std::int64_t end = ui.platform.monotonicMs() + kAddressTimeoutMs;
+  const std::int64_t end = ui.platform.monotonicMs() + kAddressTimeoutPasses * kPassPeriodMs;
   KeyWord key;
   while (!readKeyNow(ui, key)) {
     const std::int64_t now = ui.platform.monotonicMs();

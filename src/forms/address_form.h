@@ -6,8 +6,9 @@
 namespace kw {
 
 constexpr const char* kAddressFile = layout::kAddress.file;
-// How long the "Our Address" box stays up without a key.
-constexpr std::int64_t kAddressTimeoutMs = 30000;
+// How long the "Our Address" box stays up without a key, in loop passes: long enough for a
+// sitter to read the address out to an emergency operator.
+constexpr std::int64_t kAddressTimeoutPasses = 250000;
 
 void runAddressForm(Forms& forms);
 void showOurAddress(Forms& forms);

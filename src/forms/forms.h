@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,10 @@
 #include "ui/ui.h"
 
 namespace kw {
+
+// Where the program counts loop passes (the sitter's screen and the pages it opens), one
+// pass stands for this much wall time.
+constexpr std::int64_t kPassPeriodMs = 1;
 
 // What the program is doing, as the start-up, the dispatcher and runScreen see it.
 constexpr int kModeNormal = 0;

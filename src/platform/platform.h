@@ -56,6 +56,9 @@ public:
 
   // Leaves the terminal as it was before the program started (the program is ending).
   virtual void shutdown() {}
+  // While guarded, interrupt, quit and stop signals from outside do nothing; terminate and
+  // hang-up still end the program.
+  virtual void guardAgainstInterrupts(bool /*guarded*/) {}
 
 protected:
   TextScreen screen_;

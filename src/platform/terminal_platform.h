@@ -33,6 +33,7 @@ public:
   bool monochrome() const override { return monochrome_; }
   void runCommand(const std::string& command) override;
   void shutdown() override;
+  void guardAgainstInterrupts(bool guarded) override { session_.guardAgainstInterrupts(guarded); }
 
   // A descriptor the one wait watches besides the terminal and the signals (the serial
   // line while a call is up), with what to do when it is ready; `ready` answers whether

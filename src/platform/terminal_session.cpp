@@ -273,6 +273,18 @@ void TerminalSession::enableKeyboardProtocol() {
   if (gState.active) writeRaw(out_, kKeyboardProtocol[0]);
 }
 
+void TerminalSession::guardAgainstInterrupts(bool guarded) {
+  if (!gState.installed) return;
+  if (!guarded) {
+    installHandlers();
+    return;
+  }
+  struct sigaction ignore {};
+  sigemptyset(&ignore.sa_mask);
+  ignore.sa_handler = SIG_IGN;
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) sigaction(sig, &ignore, nullptr);
+}
+
 void TerminalSession::uninstallHandlers() {
   if (!gState.installed) return;
   for (int sig : kFatalSignals) sigaction(sig, &gState.previous[sig], nullptr);

@@ -28,6 +28,8 @@ public:
   void handOver(const std::string& colours, int row, int column);
   // The keyboard protocol: asked for at the start, switched on once the terminal answers.
   void enableKeyboardProtocol();
+  // While guarded, SIGINT, SIGQUIT and SIGTSTP are ignored (the sitter's screen).
+  void guardAgainstInterrupts(bool guarded);
   // The handlers that were there before, back (the program has left the terminal).
   void uninstallHandlers();
 

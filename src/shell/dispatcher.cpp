@@ -14,6 +14,7 @@
 #include "forms/serial_errors.h"
 #include "platform/errors.h"
 #include "shell/startup.h"
+#include "sitter/dialing.h"
 #include "ui/dialogs.h"
 #include "ui/menu_bar.h"
 #include "ui/primitives.h"
@@ -113,6 +114,7 @@ bool sittersScreen(Program& program, bool reEntry) {
   } else {
     saveScreen(ui);
     drawHelpBox(ui, 18);
+    showModemReminder(ui);
   }
   try {
     runScreen(program.forms, ScreenCode::kSitter);

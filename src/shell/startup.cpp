@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "shell/dispatcher.h"
 #include "sitter/screen_saver.h"
+#include "sitter/sitter_screen.h"
 #include "ui/menu_bar.h"
 #include "ui/primitives.h"
 #include "ui/wait_event.h"
@@ -58,6 +59,8 @@ void startUp(Program& program) {
   Ui& ui = program.ui;
   ui.dispatch = [&program](Ui&, const std::string& command) { dispatchCommand(program, command); };
   ui.screenSaver = [](Ui& u) { clearTheScreen(u, 0); };
+  program.forms.prepareSitterScreen = prepareSitterScreen;
+  program.forms.sitterScreen = runSitterScreen;
   readRebootGuard(program);
   initMouse(ui);
   ui.screenRows = kScreenRows;

@@ -7,7 +7,18 @@ namespace kw {
 
 namespace {
 constexpr double kPauseSeconds = 9;
+constexpr double kSitterPauseSeconds = 12;
 } // namespace
+
+void sitterSaverPause(Ui& ui, int row) {
+  ui.screen.setBackground(0); // the text keeps the colour last selected
+  hideMouse(ui);
+  ui.screen.clear();
+  printAt(ui, row, 7, "Clearing the screen to help prevent screen burn in. Please Wait ....");
+  printAt(ui, row + 2, 30, "Press ANY key to return");
+  pauseSeconds(ui, kSitterPauseSeconds);
+  selectFormColours(ui);
+}
 
 void screenSaverPause(Ui& ui) {
   saveScreen(ui);

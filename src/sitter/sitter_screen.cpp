@@ -1,14 +1,26 @@
 // The sitter's screen.
 #include "sitter/sitter_screen.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
+#include "forms/address_form.h"
 #include "forms/contact_forms.h"
 #include "forms/form_engine.h"
+#include "forms/notes_forms.h"
 #include "forms/password_modem_form.h"
+#include "forms/serial_errors.h"
 #include "platform/cp437.h"
+#include "platform/errors.h"
 #include "sitter/activity_log.h"
+#include "sitter/alarm_monitor.h"
+#include "sitter/dialing.h"
 #include "sitter/key_table.h"
+#include "sitter/screen_saver.h"
+#include "sitter/sitter_help.h"
+#include "storage/flag_files.h"
+#include "ui/dialogs.h"
 #include "ui/primitives.h"
 
 namespace kw {
@@ -115,6 +127,330 @@ PasswordResult SitterScreen::promptPassword() {
   logEvent(ui_, state_, forms_.modeFlag);
   draw();
   return PasswordResult::kRefused;
+}
+
+} // namespace kw
+
+namespace kw {
+namespace {
+
+constexpr std::int64_t kNever = std::int64_t{1} << 60;
+
+void drawWhereaboutsPage(Forms& forms) {
+  drawWhereabouts(forms);
+  showWhereabouts(forms, true);
+}
+
+} // namespace
+
+void prepareSitterScreen(Forms& forms) {
+  keyTableRows();
+  if (forms.modeFlag == kModeRebootRecovery) {
+    SitterState state;
+    logEvent(forms.ui, state, forms.modeFlag);
+  }
+}
+
+void runSitterScreen(Forms& forms) {
+  // Only the password leaves this screen: the signals a keyboard or a shell sends to stop or
+  // interrupt a program are held off meanwhile.
+  forms.ui.platform.guardAgainstInterrupts(true);
+  SitterScreen(forms).run();
+  forms.ui.platform.guardAgainstInterrupts(false);
+}
+
+void SitterScreen::run() {
+  writeRebootFlag(kRebootFlagSitterScreen);
+  state_ = SitterState{};
+  draw();
+  drawClockLine();
+  for (;;) {
+    const std::int64_t start = ui_.platform.monotonicMs();
+    std::int64_t sleep = passesToNextStep() * kPassPeriodMs;
+    ui_.platform.pollDevices();
+    if (ui_.platform.keyboard().empty()) ui_.platform.wait(sleep);
+    // The passes that the wait stood for; the last of them may read a key.
+    const std::int64_t passes =
+        std::max<std::int64_t>(1, (ui_.platform.monotonicMs() - start) / kPassPeriodMs);
+    quietPasses(passes - 1);
+    if (pass(true) == PassEnd::kLeave) break;
+  }
+  state_.reminderOff = false;
+}
+
+std::int64_t SitterScreen::passesToNextStep() {
+  SitterState& s = state_;
+  const std::int64_t toPeriodic = kPeriodicPasses - s.periodicCount;
+  std::int64_t next = toPeriodic;
+  if (!s.redrawRequested && dueAlarm(forms_.records.alarms, ui_.platform.now()) == 0) {
+    // Nothing on the screen changes before the clock's minute does, and no alarm can fall
+    // due before it: the periodic step may wait for the first one after it.
+    const DateTime t = ui_.platform.now();
+    const std::int64_t toMinute = ((60 - t.second) * 1000 - t.millisecond) / kPassPeriodMs;
+    if (toMinute > toPeriodic)
+      next = toPeriodic +
+             (toMinute - toPeriodic + kPeriodicPasses - 1) / kPeriodicPasses * kPeriodicPasses;
+  }
+  next = std::min(next, kSaverPasses - s.saverCount);
+  if (!s.reminderOff) next = std::min(next, kReminderPasses - s.reminderCount);
+  return std::max<std::int64_t>(next, 1);
+}
+
+void SitterScreen::quietPasses(std::int64_t count) {
+  SitterState& s = state_;
+  while (count > 0) {
+    // A stretch of passes in which nothing is due: counted at once.
+    const std::int64_t toPeriodic = kPeriodicPasses - s.periodicCount;
+    const std::int64_t toSaver = kSaverPasses - s.saverCount;
+    const std::int64_t toReminder = s.reminderOff ? kNever : kReminderPasses - s.reminderCount;
+    const std::int64_t plain = std::min({count, toPeriodic - 1, toSaver - 1, toReminder - 1});
+    if (plain > 0) {
+      s.periodicCount += plain;
+      s.saverCount += plain;
+      s.reminderCount = s.reminderOff ? 0 : s.reminderCount + plain;
+      s.messageRow = static_cast<int>((s.messageRow - 1 + plain) % 21) + 1;
+      count -= plain;
+      continue;
+    }
+    pass(false);
+    --count;
+  }
+}
+
+SitterScreen::PassEnd SitterScreen::pass(bool keyMayAct) {
+  SitterState& s = state_;
+  if (++s.periodicCount >= kPeriodicPasses) {
+    s.periodicCount = 0;
+    checkAlarms(forms_, s);
+    drawClockLine();
+    if (s.redrawRequested) draw();
+    // A key pressed now is not lost: it stays for the next pass.
+    return PassEnd::kGoOn;
+  }
+  if (++s.messageRow >= 22) s.messageRow = 1;
+  if (++s.saverCount >= kSaverPasses) {
+    s.saverCount = 0;
+    sitterSaverPause(ui_, s.messageRow);
+    draw();
+  }
+  ++s.reminderCount;
+  if (s.reminderOff) s.reminderCount = 0;
+  if (s.reminderCount >= kReminderPasses) {
+    s.reminderCount = 0;
+    showMustScrollReminder(ui_);
+    draw();
+    return PassEnd::kGoOn; // the key that cut the reminder short acts in the next pass
+  }
+  PassEnd end = PassEnd::kGoOn;
+  KeyWord key;
+  if (keyMayAct && readKeyNow(ui_, key)) end = act(key);
+  selectFormColours(ui_);
+  return end;
+}
+
+void SitterScreen::openPage() {
+  selectFormColours(ui_);
+  drawFormFrame(ui_);
+}
+
+void SitterScreen::log(SitterEvent event) {
+  state_.currentEvent = event;
+  logEvent(ui_, state_, forms_.modeFlag);
+}
+
+void SitterScreen::showPageUntilKey(void (*drawPage)(Forms&)) {
+  drawPressKeyBox(ui_, PressKeyBox::kBottom);
+  selectFormColours(ui_);
+  drawPage(forms_);
+  waitForKey(ui_);
+}
+
+void SitterScreen::showNumberToDial(bool rightHand) {
+  showPleaseDial(ui_, forms_.numberToDial);
+  drawPressKeyBox(ui_, rightHand ? PressKeyBox::kRight : PressKeyBox::kLeft);
+  pauseSeconds(ui_, kNumberShowSeconds); // the key that ends it acts as a command
+}
+
+void SitterScreen::dial() {
+  try {
+    dialNumber(forms_, state_);
+  } catch (const SerialDeviceError&) {
+    // The attempt is over; the key loop draws the screen again and goes on.
+    reportSerialDeviceError(forms_);
+  }
+}
+
+void SitterScreen::callOrShow(void (*drawPage)(Forms&), bool rightHand) {
+  const bool modem = modemInUse(forms_);
+  if (modem) {
+    drawHangUpBox(ui_);
+    drawDialingBox(forms_);
+  }
+  selectFormColours(ui_);
+  drawPage(forms_);
+  if (modem) dial();
+  else showNumberToDial(rightHand);
+}
+
+void SitterScreen::emergencyCall(int scanCode) {
+  static constexpr int kFieldOf[] = {
+      0, field::kPolice, field::kFire, field::kHospital, field::kDoctor, field::kAmbulance};
+  static constexpr int kRowOf[] = {0, 7, 8, 4, 5, 6};
+  const int k = scanCode - scan::kF2;
+  forms_.numberToDial = k == 0 ? "911" : forms_.records.emergency.field(kFieldOf[k]);
+  const bool modem = modemInUse(forms_);
+  if (modem) {
+    drawHangUpBox(ui_);
+    drawDialingBox(forms_);
+  }
+  selectFormColours(ui_);
+  drawEmergencyNumbers(forms_);
+  if (k == 0 && modem) printAt(ui_, 15, 27, "Dialing 911");
+  if (k > 0) printAt(ui_, kRowOf[k], 35, "\x10");
+  if (modem) dial();
+  else showNumberToDial(true);
+}
+
+void SitterScreen::callParents() {
+  chooseParentsNumber();
+  const bool modem = modemInUse(forms_);
+  if (modem) {
+    drawHangUpBox(ui_);
+    drawDialingBox(forms_);
+  }
+  selectFormColours(ui_);
+  drawWhereaboutsPage(forms_);
+  if (modem) dial();
+  else showNumberToDial(false);
+}
+
+void SitterScreen::scrollPages() {
+  state_.reminderOff = true;
+  // One time-out for the whole scroll: a page ends after what is left of it.
+  std::int64_t passes = 0;
+  const auto nextKey = [&](KeyWord& key) {
+    const std::int64_t start = ui_.platform.monotonicMs();
+    for (;;) {
+      if (readKeyNow(ui_, key)) return true;
+      const std::int64_t used = (ui_.platform.monotonicMs() - start) / kPassPeriodMs;
+      if (passes + used >= kPageTimeoutPasses) {
+        passes = 0;
+        return false; // as if a key had been pressed
+      }
+      ui_.platform.wait((kPageTimeoutPasses - passes - used) * kPassPeriodMs);
+      passes += (ui_.platform.monotonicMs() - start) / kPassPeriodMs - used;
+    }
+  };
+  drawPressKeyBox(ui_, PressKeyBox::kBottom);
+  static void (*const kPages[])(Forms&) = {drawWhereaboutsPage,  drawEmergencyNumbers,
+                                           drawSecondaryNumbers, drawWorkSchool,
+                                           drawSpecialMisc,      drawMiscInfo};
+  KeyWord key;
+  for (auto drawPage : kPages) {
+    selectFormColours(ui_);
+    drawPage(forms_);
+    if (nextKey(key) && key.ch == 27) return;
+  }
+  for (int child = 1;; child = child % 3 + 1) {
+    selectFormColours(ui_);
+    drawDescriptions(forms_, child);
+    if (!nextKey(key) || !(key.ch == 0 && key.scan == scan::kPageDown)) return;
+  }
+}
+
+SitterScreen::PassEnd SitterScreen::act(KeyWord key) {
+  const char c = static_cast<char>(std::toupper(key.ch));
+  if (key.ch == 0) {
+    switch (key.scan) {
+    case scan::kF1:
+      openPage();
+      log(SitterEvent::kHelpViewed);
+      showSitterHelp(ui_);
+      drawPressKeyBox(ui_, PressKeyBox::kBottom);
+      state_.reminderOff = true;
+      break;
+    case scan::kF2:
+    case scan::kF3:
+    case scan::kF4:
+    case scan::kF5:
+    case scan::kF6:
+    case scan::kF7:
+      state_.emergencyIndex = key.scan;
+      log(SitterEvent::kEmergencyCalled);
+      emergencyCall(key.scan);
+      break;
+    case scan::kF8:
+      openPage();
+      scrollPages();
+      log(SitterEvent::kPagesScrolled);
+      break;
+    case scan::kF9:
+      openPage();
+      log(SitterEvent::kWhereAtViewed);
+      showPageUntilKey(drawWhereaboutsPage);
+      break;
+    case scan::kF10:
+      openPage();
+      log(SitterEvent::kParentsCalled);
+      callParents();
+      break;
+    default: return PassEnd::kGoOn; // every other extended key does nothing
+    }
+    draw();
+    return PassEnd::kGoOn;
+  }
+  switch (c) {
+  case 27: {
+    state_.currentEvent = SitterEvent::kWrongEscPassword;
+    return promptPassword() == PasswordResult::kAccepted ? PassEnd::kLeave : PassEnd::kGoOn;
+  }
+  case 'A':
+    state_.currentEvent = SitterEvent::kNone;
+    if (promptPassword() == PasswordResult::kAccepted) {
+      selectFormColours(ui_);
+      drawFormFrame(ui_);
+      showActivityLog(ui_);
+      draw();
+    }
+    return PassEnd::kGoOn;
+  case 'T':
+    log(SitterEvent::kFirstAidRead);
+    runFirstAidMenu(ui_);
+    break;
+  case 'F':
+  case 'E':
+    openPage();
+    log(c == 'F' ? SitterEvent::kFriendCalled : SitterEvent::kExtraCalled);
+    forms_.numberToDial = forms_.records.secondary.field(field::callField(c == 'F' ? 1 : 2, 2));
+    forms_.secondaryMarker = c == 'F' ? 1 : 2;
+    callOrShow(drawSecondaryNumbers, true);
+    break;
+  case 'I':
+    openPage();
+    log(SitterEvent::kInstructionsViewed);
+    showPageUntilKey(drawSpecialMisc);
+    break;
+  case 'L':
+    openPage();
+    log(SitterEvent::kSpecialInfoViewed);
+    showPageUntilKey(drawMiscInfo);
+    break;
+  case 'W':
+  case 'S':
+    openPage();
+    log(c == 'W' ? SitterEvent::kWorkCalled : SitterEvent::kSchoolCalled);
+    forms_.numberToDial =
+        forms_.records.work.field(c == 'W' ? field::kWork1 : field::kElementarySchool);
+    callOrShow(drawWorkSchool, true);
+    break;
+  case 'O':
+    log(SitterEvent::kOurAddressRead);
+    showOurAddress(forms_);
+    break;
+  default: return PassEnd::kGoOn; // H, "<", "D" and every other key do nothing
+  }
+  draw();
+  return PassEnd::kGoOn;
 }
 
 } // namespace kw

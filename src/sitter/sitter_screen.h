@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/forms.h"
+#include "platform/keyboard.h"
 #include "sitter/sitter_state.h"
 
 namespace kw {
@@ -15,6 +16,12 @@ extern const char* const kSitterStatusText;
 constexpr char kPromptMask = '\xFE';
 
 enum class PasswordResult { kAccepted, kRefused, kCancelled };
+
+// Screen code 0 (and the re-boot entry): the key table is built; after a re-boot in sitter
+// mode, "the computer was re-booted" is logged.
+void prepareSitterScreen(Forms& forms);
+// Screen code 11 once a password is stored: the sitter's screen until Esc and the password.
+void runSitterScreen(Forms& forms);
 
 class SitterScreen {
 public:
@@ -29,10 +36,36 @@ public:
   void chooseParentsNumber();
   // The password box; a wrong password is logged.
   PasswordResult promptPassword();
+  // The whole run: the re-boot flag "0", the first drawing, the key loop until Esc and the
+  // parents' password.
+  void run();
+  // The F8 scroll through the seven pages.
+  void scrollPages();
 
   SitterState& state() { return state_; }
 
 private:
+  enum class PassEnd { kGoOn, kLeave };
+  // One pass of the key loop; `keyMayAct`: a key waiting is read and acted on.
+  PassEnd pass(bool keyMayAct);
+  // `count` passes in which no key acts: plain stretches are counted at once, the passes
+  // that have a step to run are run one by one.
+  void quietPasses(std::int64_t count);
+  // Passes until the next pass that has something to show, for the loop's sleep.
+  std::int64_t passesToNextStep();
+  PassEnd act(KeyWord key);
+  void openPage();
+  void log(SitterEvent event);
+  // A page shown under the press-key box; the key that ends it is taken.
+  void showPageUntilKey(void (*draw)(Forms&));
+  // F, E, W, S: the page, then the number dialed or shown in large digits.
+  void callOrShow(void (*draw)(Forms&), bool rightHand);
+  void emergencyCall(int scanCode);
+  void callParents();
+  // No modem: the number in large digits, then a key that acts as a command, or 300 s.
+  void showNumberToDial(bool rightHand);
+  void dial();
+
   Forms& forms_;
   Ui& ui_;
   SitterState state_;

@@ -4,15 +4,14 @@
 
 #include <cstdint>
 
+#include "forms/forms.h"
+
 namespace kw {
 
-// One pass of the sitter's key loop stands for this much wall time.
-constexpr std::int64_t kPassPeriodMs = 1;
-constexpr std::int64_t kPeriodicPasses = 2000;         // the clock and the alarm monitor
-constexpr std::int64_t kReminderPasses = 20000;        // the must-scroll reminder
-constexpr std::int64_t kSaverPasses = 130000;          // the burn-in pause
-constexpr std::int64_t kPageTimeoutPasses = 225000;    // a page of the F8 scroll
-constexpr std::int64_t kAddressTimeoutPasses = 250000; // "Our Address" on the O key
+constexpr std::int64_t kPeriodicPasses = 2000;      // the clock and the alarm monitor
+constexpr std::int64_t kReminderPasses = 20000;     // the must-scroll reminder
+constexpr std::int64_t kSaverPasses = 130000;       // the burn-in pause
+constexpr std::int64_t kPageTimeoutPasses = 225000; // a page of the F8 scroll
 
 // The actions written to the activity log, by their codes.
 enum class SitterEvent {
@@ -42,7 +41,7 @@ struct SitterState {
   bool redrawRequested = false;
   // Passes counted by the key loop.
   std::int64_t periodicCount = 0;
-  int messageRow = 1;
+  int messageRow = 0;
   std::int64_t saverCount = 0;
   std::int64_t reminderCount = 0;
 };

@@ -273,9 +273,9 @@ TEST_F(AddressForm, OurAddressClosesOnAKeyOrByItself) {
   showOurAddress(forms);
   EXPECT_FALSE(platform.keyboard().keyWaiting()); // the key was used up
   const auto start = platform.monotonicMs();
-  platform.setIdleLimitMs(kAddressTimeoutMs + 1000);
+  platform.setIdleLimitMs(250000 + 1000);
   showOurAddress(forms);
-  EXPECT_EQ(platform.monotonicMs() - start, kAddressTimeoutMs);
+  EXPECT_EQ(platform.monotonicMs() - start, 250000); // 250 s: time to read it to an operator
 }
 
 } // namespace

@@ -197,17 +197,19 @@ TEST_F(Dispatcher, EveryFormOpensFromItsShortcutAndComesBackOnEsc) {
 
 TEST_F(Dispatcher, ClockIsWholeAgainRightAfterTheStatusLineIsRedrawn) {
   writeFile("AEPW.NST", "pw     ");
-  platform.key("F10").key("g"); // with a password the menu comes back at once
+  // The reminder, the sitter's screen, and back with Esc and the password.
+  platform.key("F10").key("g").pause(4000).key("Esc").type("pw").key("Enter");
   EXPECT_TRUE(run(0));
   EXPECT_EQ(platform.textAt(25, 68, 5), "Time ");
 }
 
 TEST_F(Dispatcher, SittersScreenIsRefusedWithoutAPassword) {
   const auto before = platform.screen().cells();
-  platform.key("F10").key("g").at(
-      [&] { EXPECT_EQ(platform.textAt(20, 27, 26), "Please  ENTER  a password!"); });
+  platform.key("F10").key("g");
+  platform.at([&] { EXPECT_EQ(platform.textAt(18, 17, 14), "╡ Reminder ! ╞"); }).pause(4000);
+  platform.at([&] { EXPECT_EQ(platform.textAt(20, 27, 26), "Please  ENTER  a password!"); });
   EXPECT_TRUE(run(5000));
-  EXPECT_EQ(platform.tones().size(), 2u);
+  EXPECT_EQ(platform.tones().size(), 4u); // the reminder's two, the refusal's two
   for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
 }
 
@@ -219,9 +221,13 @@ TEST_F(Dispatcher, RebootRecoveryKeepsAskingForThePasswordUntilOneIsSet) {
   // open the menu and set a password.
   platform.pause(3000).key("F10").key("p").key("p").type("pw").key("Enter").key("Esc");
   EXPECT_TRUE(run(5000));
-  EXPECT_EQ(platform.tones().size(), 2u); // refused once; with the password no more
+  // The reminder and the refusal, then with the password the reminder and the sitter's screen.
+  EXPECT_EQ(platform.tones().size(), 6u);
   EXPECT_EQ(readFile("AEPW.NST"), "pw     ");
   EXPECT_TRUE(test::fileExists("work.nst")); // the record files were opened for the forms
+  EXPECT_NE(readFile("activity.nst").find("  the computer was re-booted - "), std::string::npos);
+  EXPECT_EQ(platform.textAt(2, 3, 2), "F1"); // the sitter's screen
+  EXPECT_EQ(program.modeFlag, kModeNormal);
 }
 
 TEST_F(Dispatcher, SelectColorsRedrawsTheTitleAndStatusLinesInTheNewColours) {
@@ -299,7 +305,7 @@ TEST_F(Dispatcher, SerialDeviceErrorFromTheSittersScreenReentersIt) {
   program.forms.sitterScreen = [&](Forms&) {
     if (++entries == 1) throw SerialDeviceError(kErrorDeviceUnavailable, "no modem");
   };
-  platform.key("F10").key("g").at(
+  platform.key("F10").key("g").pause(4000).at(
       [&] { EXPECT_EQ(platform.textAt(20, 52, 18), "Please check modem"); });
   EXPECT_TRUE(run(10000));
   EXPECT_EQ(entries, 2);

@@ -50,6 +50,7 @@ TEST_F(StartUp, FirstRunOnAMonochromeDisplay) {
 
 TEST_F(StartUp, RebootFlagZeroEntersRecovery) {
   writeFile("edchk.nst", "0");
+  idleLimitMs = 10000; // the modem reminder, then the refusal without a password
   run();
   EXPECT_EQ(program.modeFlag, kModeRebootRecovery);
   EXPECT_EQ(readFile("edchk.nst"), "0");     // only Quit writes "5" again
