@@ -27,10 +27,12 @@ constexpr std::array<std::array<const char*, 4>, 10> kBigDigits = {{
 // clang-format on
 constexpr const char* kBigDash = " ▀▀";
 
+// Without the blanks around it, nor the NUL bytes of a field never written.
 std::string trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
+  constexpr std::string_view kEmpty(" \0", 2);
+  const auto first = s.find_first_not_of(kEmpty);
   if (first == std::string_view::npos) return "";
-  const auto last = s.find_last_not_of(' ');
+  const auto last = s.find_last_not_of(kEmpty);
   return std::string(s.substr(first, last - first + 1));
 }
 
