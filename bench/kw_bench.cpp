@@ -95,16 +95,20 @@ std::string fmt(const char* f, double v) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PROGRAM [--seconds N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PROGRAM [--seconds N] [--sitter-seconds N]\n", argv[0]);
     return 2;
   }
   const std::string program = std::filesystem::absolute(argv[1]).string();
   int seconds = 60;
+  int sitterSeconds = 300;
   for (int i = 2; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--seconds") seconds = std::max(1, std::atoi(argv[i + 1]));
+    else if (std::string(argv[i]) == "--sitter-seconds")
+      sitterSeconds = std::max(1, std::atoi(argv[i + 1]));
 
   std::string tmpl = (std::filesystem::temp_directory_path() / "kwbench-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return 1;
+  std::ofstream(std::filesystem::path(tmpl) / "AEPW.NST") << "bench  "; // the sitter's screen opens
 
   Child c;
   winsize ws{};
@@ -181,12 +185,34 @@ int main(int argc, char** argv) {
   }
   std::sort(latencies.begin(), latencies.end());
 
+  // The sitter's screen, the reminder switched off with F8: it wakes only when something is
+  // due (the clock's minute, the burn-in pause).
+  c.pump(100);
+  c.output.clear();
+  [[maybe_unused]] ssize_t k = write(c.master, "\x1b[21~", 5); // F10, then G
+  c.pump(200);
+  k = write(c.master, "g", 1);
+  const auto enter = Clock::now();
+  while (secondsSince(enter) < 10 && c.output.find("Dear sitter") == std::string::npos) c.pump(100);
+  k = write(c.master, "\x1b[19~", 5); // F8, then Esc ends the scroll
+  c.pump(300);
+  k = write(c.master, "\x1b", 1);
+  c.pump(1000);
+  const long long sitterCpu0 = cpuTicks(c.pid), sitterWake0 = wakeUps(c.pid);
+  const auto sitterStart = Clock::now();
+  while (secondsSince(sitterStart) < sitterSeconds) c.pump(1000);
+  const double sitterS = secondsSince(sitterStart);
+  const double sitterCpuPercent =
+      100.0 * static_cast<double>(cpuTicks(c.pid) - sitterCpu0) / hz / sitterS;
+  const double sitterWakePerS = static_cast<double>(wakeUps(c.pid) - sitterWake0) / sitterS;
+
   kill(c.pid, SIGTERM);
   int status;
   waitpid(c.pid, &status, 0);
   std::filesystem::remove_all(tmpl);
 
-  std::printf("KidsWarden benchmark: main screen, %d s idle\n\n", seconds);
+  std::printf("KidsWarden benchmark: main screen %d s idle, sitter's screen %d s idle\n\n", seconds,
+              sitterSeconds);
   std::printf("| %-42s | %14s | %-26s |\n", "figure", "measured", "target");
   std::printf("|%s|%s|%s|\n", std::string(44, '-').c_str(), std::string(16, '-').c_str(),
               std::string(28, '-').c_str());
@@ -197,6 +223,9 @@ int main(int argc, char** argv) {
   row("bytes written while idle", fmt("%.1f B/s", bytesPerS), "<= 25 B/s (main screen)");
   row("CPU with a button held 10 s", fmt("%.3f %%", heldCpuPercent), "~ 0, like any other wait");
   row("wake-ups with a button held", fmt("%.2f /s", heldWakePerS), "~ 1 /s (the clock)");
+  row("CPU on the sitter's screen", fmt("%.3f %%", sitterCpuPercent), "<= 0.05 % of one core");
+  row("wake-ups on the sitter's screen", fmt("%.3f /s", sitterWakePerS),
+      "<= 0.1 /s (reminder off)");
   row("a key to its frame (median)",
       latencies.empty() ? "no frame" : fmt("%.2f ms", latencies[latencies.size() / 2]), "<= 2 ms");
   return 0;

@@ -474,6 +474,43 @@ TEST_F(Program, GuideEndedBySigintPutsTheTerminalBack) {
   expectTerminalRestored(t);
 }
 
+TEST_F(Program, SittersScreenHoldsAgainstInterruptsAndComesBackAfterAKill) {
+  std::ofstream(dir_ / "AEPW.NST", std::ios::binary) << "pw     ";
+  std::ofstream(dir_ / "modem.nst", std::ios::binary) << "11N1";
+  PtyTerminal* t = &start();
+  ASSERT_TRUE(t->waitFor([&] { return mainScreenShown(); }));
+  t->send("\x1b[21~"); // F10, then G: Go to Sitters Screen
+  ASSERT_TRUE(t->waitForText(3, "Work and School numbers"));
+  t->send("g");
+  ASSERT_TRUE(t->waitForText(18, "Reminder !"));
+  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help", 6000)) << screenDump();
+  EXPECT_EQ(file("edchk.nst"), "0");
+  // Nothing but the password leaves: keys that stop or interrupt, and the same signals.
+  t->send("\x03\x1a\x1c\x04");
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) kill(t->pid(), sig);
+  t->settle(300);
+  EXPECT_TRUE(t->running());
+  EXPECT_NE(processState(t->pid()), 'T');
+  EXPECT_NE(t->rowText(2).find("F1 ║ Help"), std::string::npos);
+  t->send("\x1b[20~"); // F9: where the parents are
+  ASSERT_TRUE(t->waitForText(2, "I'll be at"));
+  t->send("x");
+  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help"));
+  // Switched off: the next start comes straight back and logs the re-boot.
+  kill(t->pid(), SIGKILL);
+  t->waitExit();
+  t = &start();
+  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help", 8000)) << screenDump();
+  const std::string log = file("activity.nst");
+  ASSERT_EQ(log.size(), 110u);
+  EXPECT_NE(log.find("  where I'm at is viewed - "), std::string::npos);
+  EXPECT_EQ(log.substr(55 + 12, 31), "  the computer was re-booted - ");
+  t->send("\x1b");
+  ASSERT_TRUE(t->waitForText(14, "Enter Password"));
+  t->send("pw\r");
+  ASSERT_TRUE(t->waitFor([&] { return mainScreenShown(); })) << screenDump();
+}
+
 TEST_F(Program, UnusableFlagFileEndsWithAClearMessage) {
   std::filesystem::create_directory(dir_ / "edchk.nst"); // a flag file that cannot be opened
   PtyTerminal& t = start();

@@ -97,6 +97,21 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"S", {"s", "x"}, 2, 17, "╡ Work & School ╞", "  the <S>chool is called - "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(KeyLoop, ScrollShowsSevenPagesCyclesTheChildrenAndTimesOut) {
+  platform.setIdleLimitMs(300000);
+  platform.key("F8").at([&] { EXPECT_EQ(platform.textAt(2, 17, 14), "╡ I'll be at ╞"); });
+  // Left alone, a page ends after 225000 passes.
+  platform.pause(225000).at([&] { EXPECT_EQ(platform.textAt(2, 17, 17), "╡ Emergency #'s ╞"); });
+  for (int i = 0; i < 5; ++i) platform.key("x");
+  platform.at([&] { EXPECT_EQ(platform.textAt(3, 57, 8), "Child #1"); });
+  platform.key("PgDn").at([&] { EXPECT_EQ(platform.textAt(3, 57, 8), "Child #2"); });
+  platform.key("PgDn").key("PgDn").at([&] { EXPECT_EQ(platform.textAt(3, 57, 8), "Child #1"); });
+  platform.key("x").at([&] { EXPECT_TRUE(keyTableShown()); });
+  leave();
+  EXPECT_TRUE(runScreen());
+  EXPECT_EQ(logged(), std::vector<std::string>{"  the pages were scrolled - "});
+}
+
 TEST_F(KeyLoop, KeysWithoutAnActionDoNothing) {
   // "<" and "D" have the codes of F2 and F10 as characters; H, Ctrl keys and Alt+letters.
   for (const char* key :
