@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 
 #include "forms/address_form.h"
 #include "forms/contact_forms.h"
@@ -280,7 +281,8 @@ void SitterScreen::dial() {
   }
 }
 
-void SitterScreen::callOrShow(void (*drawPage)(Forms&), bool rightHand) {
+void SitterScreen::callOrShow(void (*drawPage)(Forms&), bool rightHand,
+                              const std::function<void(bool modem)>& markPage) {
   const bool modem = modemInUse(forms_);
   if (modem) {
     drawHangUpBox(ui_);
@@ -288,6 +290,7 @@ void SitterScreen::callOrShow(void (*drawPage)(Forms&), bool rightHand) {
   }
   selectFormColours(ui_);
   drawPage(forms_);
+  if (markPage) markPage(modem);
   if (modem) dial();
   else showNumberToDial(rightHand);
 }
@@ -298,30 +301,15 @@ void SitterScreen::emergencyCall(int scanCode) {
   static constexpr int kRowOf[] = {0, 7, 8, 4, 5, 6};
   const int k = scanCode - scan::kF2;
   forms_.numberToDial = k == 0 ? "911" : forms_.records.emergency.field(kFieldOf[k]);
-  const bool modem = modemInUse(forms_);
-  if (modem) {
-    drawHangUpBox(ui_);
-    drawDialingBox(forms_);
-  }
-  selectFormColours(ui_);
-  drawEmergencyNumbers(forms_);
-  if (k == 0 && modem) printAt(ui_, 15, 27, "Dialing 911");
-  if (k > 0) printAt(ui_, kRowOf[k], 35, "\x10");
-  if (modem) dial();
-  else showNumberToDial(true);
+  callOrShow(drawEmergencyNumbers, true, [&](bool modem) {
+    if (k == 0 && modem) printAt(ui_, 15, 27, "Dialing 911");
+    if (k > 0) printAt(ui_, kRowOf[k], 35, "\x10"); // the arrow at the number called
+  });
 }
 
 void SitterScreen::callParents() {
   chooseParentsNumber();
-  const bool modem = modemInUse(forms_);
-  if (modem) {
-    drawHangUpBox(ui_);
-    drawDialingBox(forms_);
-  }
-  selectFormColours(ui_);
-  drawWhereaboutsPage(forms_);
-  if (modem) dial();
-  else showNumberToDial(false);
+  callOrShow(drawWhereaboutsPage, false);
 }
 
 void SitterScreen::scrollPages() {

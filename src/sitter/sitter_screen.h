@@ -2,6 +2,7 @@
 // and the key loop.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "forms/forms.h"
@@ -58,8 +59,10 @@ private:
   void log(SitterEvent event);
   // A page shown under the press-key box; the key that ends it is taken.
   void showPageUntilKey(void (*draw)(Forms&));
-  // F, E, W, S: the page, then the number dialed or shown in large digits.
-  void callOrShow(void (*draw)(Forms&), bool rightHand);
+  // A number key's call: the boxes (with a modem), the page and what marks it, then the
+  // number dialed or shown in large digits.
+  void callOrShow(void (*draw)(Forms&), bool rightHand,
+                  const std::function<void(bool modem)>& markPage = {});
   void emergencyCall(int scanCode);
   void callParents();
   // No modem: the number in large digits, then a key that acts as a command, or 300 s.
