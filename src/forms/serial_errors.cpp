@@ -25,6 +25,7 @@ void reportSerialDeviceError(Forms& forms) {
   ui.screen.setForeground(ui.scheme.background + kBlink);
   printAt(ui, 20, 52, kModemMessage);
   pauseSeconds(ui, kMessageSeconds);
+  ui.platform.serial().close();
   forms.modeFlag = kModeModemError;
   ui.screen.setForeground(ui.scheme.background);
   initMouse(ui);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/errors.h"
 
 namespace kw {
 namespace {
@@ -145,6 +146,39 @@ FakePlatform& FakePlatform::at(std::function<void()> check) {
   return *this;
 }
 
+FakePlatform& FakePlatform::modem(const std::string& bytes) {
+  Step s;
+  s.kind = Step::Kind::kSerial;
+  s.bytes = bytes;
+  script_.push_back(s);
+  return *this;
+}
+
+void FakeSerialLine::open(int port, int baud) {
+  if (open_) close();
+  ++opens_;
+  port_ = port;
+  baud_ = baud;
+  if (failCode_ != 0) {
+    const int code = failCode_;
+    failCode_ = 0;
+    throw SerialDeviceError(code, "the test's modem is not there");
+  }
+  open_ = true;
+  reader_.clear();
+}
+
+void FakeSerialLine::write(std::string_view bytes) {
+  if (!open_) throw SerialDeviceError(kErrorDeviceFault, "write to a closed port");
+  sent_ += bytes;
+}
+
+void FakeSerialLine::close() {
+  if (!open_) return;
+  open_ = false;
+  ++closes_;
+}
+
 FakePlatform& FakePlatform::pause(std::int64_t ms) {
   Step s;
   s.kind = Step::Kind::kPause;
@@ -162,6 +196,9 @@ void FakePlatform::deliverNext() {
   case Step::Kind::kShift: keyboard_.setReportedShift(s.buttons); break;
   case Step::Kind::kCheck: s.check(); break;
   case Step::Kind::kPause: break;
+  case Step::Kind::kSerial:
+    if (serial_.isOpen()) serial_.receive(s.bytes);
+    break;
   }
 }
 

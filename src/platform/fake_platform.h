@@ -24,6 +24,33 @@ struct RecordedTone {
   bool operator==(const RecordedTone&) const = default;
 };
 
+// A serial line whose far end is the test's script: what the program sends is recorded,
+// answers arrive as script steps, and opening can be made to fail.
+class FakeSerialLine final : public SerialLine {
+public:
+  void open(int port, int baud) override;
+  bool isOpen() const override { return open_; }
+  void write(std::string_view bytes) override;
+  std::optional<std::string> readItem() override { return reader_.next(); }
+  void close() override;
+
+  // The next open fails with this serial-device code (0: it succeeds).
+  void failOpen(int code) { failCode_ = code; }
+  void receive(std::string_view bytes) { reader_.feed(bytes); }
+  const std::string& sent() const { return sent_; }
+  int opens() const { return opens_; }
+  int closes() const { return closes_; }
+  int lastPort() const { return port_; }
+  int lastBaud() const { return baud_; }
+
+private:
+  ResponseReader reader_;
+  std::string sent_;
+  bool open_ = false;
+  int failCode_ = 0;
+  int opens_ = 0, closes_ = 0, port_ = 0, baud_ = 0;
+};
+
 class FakePlatform final : public Platform {
 public:
   FakePlatform();
@@ -46,6 +73,8 @@ public:
   FakePlatform& at(std::function<void()> check);
   // Virtual time passes before the next step.
   FakePlatform& pause(std::int64_t ms);
+  // Bytes arrive from the modem on the serial line.
+  FakePlatform& modem(const std::string& bytes);
 
   // The virtual clock starts at this local date and time.
   void setDateTime(int year, int month, int day, int hour, int minute, int second);
@@ -77,6 +106,8 @@ public:
   void tone(int hz, double ticks) override;
   void bell() override { ++bells_; }
   bool monochrome() const override { return monochrome_; }
+  SerialLine& serial() override { return serial_; }
+  FakeSerialLine& fakeSerial() { return serial_; }
   void runCommand(const std::string& command) override {
     commands_.push_back(command);
     commandScreens_.push_back(screenText() + attributeGrid());
@@ -84,13 +115,14 @@ public:
 
 private:
   struct Step {
-    enum class Kind { kKey, kMouse, kShift, kCheck, kPause };
+    enum class Kind { kKey, kMouse, kShift, kCheck, kPause, kSerial };
     Kind kind = Kind::kKey;
     KeyWord key{};
     bool alt = false;
     int column = 0, row = 0, buttons = 0;
     std::int64_t ms = 0;
     std::function<void()> check;
+    std::string bytes;
   };
   void deliverNext();
 
@@ -107,6 +139,7 @@ private:
   std::vector<RecordedTone> tones_;
   std::vector<std::string> commands_;
   std::vector<std::string> commandScreens_;
+  FakeSerialLine serial_;
 };
 
 } // namespace kw

@@ -7,6 +7,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "platform/serial_line.h"
 #include "platform/text_screen.h"
 
 namespace kw {
@@ -49,6 +50,9 @@ public:
 
   // BIOS equipment byte: is the display a monochrome adapter?
   virtual bool monochrome() const = 0;
+
+  // The serial port (COM1 or COM2) the modem is on.
+  virtual SerialLine& serial() = 0;
 
   // Command interpreter: runs `command` (an interactive shell when empty) with the
   // terminal handed over, and takes the terminal back afterwards.

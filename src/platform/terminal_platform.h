@@ -10,6 +10,7 @@
 #include "platform/input_decoder.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
+#include "platform/serial_port.h"
 #include "platform/speaker.h"
 #include "platform/terminal_session.h"
 
@@ -34,6 +35,7 @@ public:
   void runCommand(const std::string& command) override;
   void shutdown() override;
   void guardAgainstInterrupts(bool guarded) override { session_.guardAgainstInterrupts(guarded); }
+  SerialLine& serial() override { return serial_; }
 
   // A descriptor the one wait watches besides the terminal and the signals (the serial
   // line while a call is up), with what to do when it is ready; `ready` answers whether
@@ -88,6 +90,12 @@ private:
   std::vector<WaitSource> sources_;
   int nextSourceId_ = 1;
   Speaker speaker_;
+  // While the port is open, the one wait watches it too: an answer from the modem ends it.
+  int serialSource_ = 0;
+  SerialPort serial_{[this](int fd) {
+    if (serialSource_ != 0) removeWaitSource(serialSource_);
+    serialSource_ = fd >= 0 ? addWaitSource(fd, [this] { return serial_.takeIn(); }) : 0;
+  }};
 };
 
 } // namespace kw

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "forms/form_engine.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "ui/primitives.h"
@@ -135,21 +136,87 @@ bool modemInUse(Forms& forms) {
   return forms.records.modem.field(field::kModemInUse) != "N";
 }
 
+std::string onlyDialCharacters(std::string_view digits) {
+  static constexpr std::string_view kDial = "0123456789 -()*#,WPT+";
+  std::string out;
+  for (char c : digits)
+    if (kDial.find(c) != std::string_view::npos) out += c;
+  return out;
+}
+
+namespace {
+
+constexpr double kResponseSeconds = 4;
+constexpr double kHangUpSeconds = 1;
+
+// What the dialing box shows for a modem's answer that makes the call start again.
+const char* redialText(const std::string& response) {
+  if (response == "BUSY") return "BUSY       ";
+  if (response == "NO CARRIER") return "NO ANSWER";
+  if (response == "NO DIALTONE") return "NO DIALTONE";
+  return nullptr;
+}
+
+bool hangsUp(KeyWord key) { return key.ch == 13 || key.ch == 27 || key.ch == 'H' || key.ch == 'h'; }
+
+} // namespace
+
 void dialNumber(Forms& forms, SitterState& state) {
+  Ui& ui = forms.ui;
   if (!modemInUse(forms)) return;
-  const std::string& number = forms.numberToDial;
+  const RecordFile& modem = forms.records.modem;
+  const int port = modem.field(field::kComPort) == "2" ? 2 : 1;
+  const int baud = modem.field(field::kBaudRate) == "2" ? 2400 : 1200;
+  const bool pulse = modem.field(field::kDialMethod) == "2";
+  const std::string number = forms.numberToDial;
   if (number != "911" && state.parentsPhoneMissing) {
     state.parentsPhoneMissing = false;
-    refusalTones(forms.ui);
+    refusalTones(ui);
     return;
   }
   if (number != "911" && number.size() < 7) {
-    refusalTones(forms.ui);
+    refusalTones(ui);
     return;
   }
-  // The serial line to the modem is the platform's; until it is there, the modem cannot be
-  // reached, which the error handler reports as for an unplugged modem.
-  throw SerialDeviceError(kErrorDeviceUnavailable, "no serial line to the modem");
+  SerialLine& line = ui.platform.serial();
+  line.close();
+  line.open(port, baud);
+  const std::string digits = dialString(number);
+  if (digits.size() >= 4 && digits[3] == ' ') {
+    refusalTones(ui);
+    line.close(); // the line is never left open after an attempt
+    return;
+  }
+  // Only what a dial string may hold reaches the modem: a ";" or a letter a parent typed
+  // into a phone field cannot become a command.
+  const std::string command =
+      std::string(pulse ? "ATDP" : "ATDT") + onlyDialCharacters(digits) + "\r";
+  std::string response; // the last answer stays the current one until another comes
+  const auto hangUp = [&] {
+    line.write("+++\r");
+    pauseSeconds(ui, kHangUpSeconds);
+    line.write("ATH\r\r");
+    pauseSeconds(ui, kHangUpSeconds);
+    line.close();
+    forms.numberToDial.clear();
+  };
+  for (;;) {
+    if (!pulse) printAt(ui, 20, 52, "Dialing #  ");
+    line.write(command);
+    for (;;) {
+      KeyWord key;
+      if (readKeyNow(ui, key) && hangsUp(key)) return hangUp();
+      if (auto item = line.readItem()) response = *item;
+      if (const char* shown = redialText(response)) {
+        printAt(ui, 20, 52, shown);
+        pauseSeconds(ui, kResponseSeconds); // a key ends it early
+        // H pressed meanwhile hangs up at once rather than after one more dial.
+        if (readKeyNow(ui, key) && hangsUp(key)) return hangUp();
+        break; // the same number again
+      }
+      ui.platform.wait(60000); // a key or the modem's next answer
+    }
+  }
 }
 
 } // namespace kw

@@ -27,8 +27,12 @@ void showPleaseDial(Ui& ui, std::string_view number);
 void showModemReminder(Ui& ui);
 // Whether the parents said there is a modem ("modem.nst", read again).
 bool modemInUse(Forms& forms);
+// The characters of a dial string that a Hayes modem dials; everything else is dropped.
+std::string onlyDialCharacters(std::string_view digits);
 // One dial attempt for forms.numberToDial: returns at once without a modem, refuses with two
-// beeps a number that cannot be dialed, and otherwise calls through the serial line.
+// beeps a number that cannot be dialed, and otherwise dials through the serial line until
+// H, Enter or Esc hangs up (redialing after BUSY, NO CARRIER or NO DIALTONE). Throws
+// SerialDeviceError when the line fails.
 void dialNumber(Forms& forms, SitterState& state);
 
 } // namespace kw

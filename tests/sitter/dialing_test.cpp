@@ -89,39 +89,129 @@ struct RefusalCase {
   const char* inUse;
   const char* number;
   bool phoneMissing;
-  int tones;  // refusal tones heard
-  bool dials; // the attempt goes on to the serial line
+  bool opens; // the port is opened before the refusal
 };
 
-class DialAttempt : public Dialing, public ::testing::WithParamInterface<RefusalCase> {};
+class DialRefusal : public Dialing, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(DialAttempt, RefusesWhatCannotBeDialed) {
+TEST_P(DialRefusal, BeepsTwiceSendsNothingAndLeavesNoPortOpen) {
   const RefusalCase& c = GetParam();
   forms.records.modem.setField(field::kModemInUse, c.inUse);
   forms.records.modem.write(1);
   forms.numberToDial = c.number;
   state.parentsPhoneMissing = c.phoneMissing;
-  bool dialed = false;
-  try {
-    dialNumber(forms, state);
-  } catch (const SerialDeviceError& e) {
-    dialed = true;
-    EXPECT_EQ(e.code, kErrorDeviceUnavailable);
-  }
-  EXPECT_EQ(dialed, c.dials) << c.name;
-  EXPECT_EQ(static_cast<int>(platform.tones().size()), c.tones) << c.name;
-  // Only a refusal for it clears the flag; 911 is dialed whatever it says.
-  EXPECT_EQ(state.parentsPhoneMissing, c.phoneMissing && std::string(c.number) == "911");
+  EXPECT_TRUE(run([&] { dialNumber(forms, state); }));
+  const bool modem = std::string(c.inUse) != "N";
+  const std::vector<RecordedTone> refusal = {{2220, 2}, {1500, 1}};
+  EXPECT_EQ(platform.tones(), modem ? refusal : std::vector<RecordedTone>{}) << c.name;
+  EXPECT_EQ(platform.fakeSerial().sent(), "");
+  EXPECT_EQ(platform.fakeSerial().opens(), c.opens ? 1 : 0);
+  EXPECT_FALSE(platform.fakeSerial().isOpen());
+  EXPECT_FALSE(state.parentsPhoneMissing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Numbers, DialAttempt,
-    ::testing::Values(RefusalCase{"NoModem", "N", "555-1234", false, 0, false},
-                      RefusalCase{"TooShort", "Y", "55512", false, 2, false},
-                      RefusalCase{"ParentsPhoneMissing", "Y", "555-1234", true, 2, false},
-                      RefusalCase{"NineOneOneAlwaysDials", "Y", "911", true, 0, true},
-                      RefusalCase{"LongEnough", "Y", "555-1234", false, 0, true}),
+    Numbers, DialRefusal,
+    ::testing::Values(RefusalCase{"NoModem", "N", "555-1234", false, false},
+                      RefusalCase{"TooShort", "Y", "55512", false, false},
+                      RefusalCase{"ParentsPhoneMissing", "Y", "555-1234", true, false},
+                      RefusalCase{"FourthCharacterBlank", "Y", "555 123", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class ModemCall : public Dialing {
+protected:
+  void SetUp() override {
+    Dialing::SetUp();
+    setModem("1", "1", "1");
+    platform.setIdleLimitMs(20000);
+  }
+  void setModem(const char* port, const char* baud, const char* method) {
+    RecordFile& m = forms.records.modem;
+    m.setField(field::kComPort, port);
+    m.setField(field::kBaudRate, baud);
+    m.setField(field::kModemInUse, "Y");
+    m.setField(field::kDialMethod, method);
+    m.write(1);
+  }
+  bool call(const std::string& number) {
+    forms.numberToDial = number;
+    return run([&] { dialNumber(forms, state); });
+  }
+  const std::string& sent() { return platform.fakeSerial().sent(); }
+  static constexpr const char* kHangUp = "+++\rATH\r\r";
+};
+
+TEST_F(ModemCall, ToneDialsShowsDialingAndHangsUpOnH) {
+  platform.modem("ATDT911\r\r\nOK\r\n").at([&] {
+    EXPECT_EQ(platform.textAt(20, 52, 11), "Dialing #  ");
+  });
+  platform.key("H");
+  EXPECT_TRUE(call("911"));
+  EXPECT_EQ(sent(), std::string("ATDT911\r") + kHangUp);
+  EXPECT_FALSE(platform.fakeSerial().isOpen());
+  EXPECT_EQ(platform.fakeSerial().lastPort(), 1);
+  EXPECT_EQ(platform.fakeSerial().lastBaud(), 1200);
+  EXPECT_EQ(forms.numberToDial, "");
+}
+
+TEST_F(ModemCall, PulseOnComTwoAt2400WritesNothingBeforeTheAnswers) {
+  setModem("2", "2", "2");
+  platform.at([&] { EXPECT_EQ(platform.textAt(20, 52, 11), std::string(11, ' ')); }).key("Enter");
+  EXPECT_TRUE(call("1-800-555-1234"));
+  EXPECT_EQ(sent(), std::string("ATDP18005551234\r") + kHangUp);
+  EXPECT_EQ(platform.fakeSerial().lastPort(), 2);
+  EXPECT_EQ(platform.fakeSerial().lastBaud(), 2400);
+}
+
+struct AnswerCase {
+  const char* answer;
+  const char* shown;
+};
+
+class ModemAnswer : public ModemCall, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(ModemAnswer, IsShownAndTheSameNumberIsDialedAgainAfterFourSeconds) {
+  platform.modem(std::string("\r\n") + GetParam().answer + "\r\n").at([&] {
+    EXPECT_EQ(platform.textAt(20, 52, 11), GetParam().shown);
+  });
+  // The answer to the second dial replaces the first; another key than H does nothing.
+  platform.modem("\r\nCONNECT\r\n").pause(4000).key("x").key("Esc");
+  EXPECT_TRUE(call("555-1234"));
+  EXPECT_EQ(sent(), std::string("ATDT5551234\rATDT5551234\r") + kHangUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ModemAnswer,
+                         ::testing::Values(AnswerCase{"BUSY", "BUSY       "},
+                                           AnswerCase{"NO CARRIER", "NO ANSWER  "},
+                                           AnswerCase{"NO DIALTONE", "NO DIALTONE"}));
+
+TEST_F(ModemCall, ASilentModemAfterBusyIsDialedAgainEveryFourSecondsUntilH) {
+  // Dials at 0, 4, 8 and 12 s; H during the next four seconds hangs up without a fifth.
+  platform.modem("BUSY\r").pause(12500).key("h");
+  EXPECT_TRUE(call("555-1234"));
+  std::string dials;
+  for (int i = 0; i < 4; ++i) dials += "ATDT5551234\r";
+  EXPECT_EQ(sent(), dials + kHangUp);
+}
+
+TEST_F(ModemCall, OnlyDialCharactersReachTheModem) {
+  platform.key("H");
+  EXPECT_TRUE(call("555;ATH")); // a parent's field cannot become a modem command
+  EXPECT_EQ(sent().substr(0, sent().find('\r') + 1), "ATDT555T\r");
+  EXPECT_EQ(onlyDialCharacters("1(800)*#,W P T+-;!@xa\x01"), "1(800)*#,W P T+-");
+}
+
+TEST_F(ModemCall, ADeviceThatCannotBeOpenedIsAnError) {
+  platform.fakeSerial().failOpen(kErrorDeviceUnavailable);
+  forms.numberToDial = "911";
+  try {
+    dialNumber(forms, state);
+    FAIL() << "no error";
+  } catch (const SerialDeviceError& e) {
+    EXPECT_EQ(e.code, kErrorDeviceUnavailable);
+  }
+  EXPECT_FALSE(platform.fakeSerial().isOpen());
+}
 
 TEST_F(Dialing, ModemReminderWaitsFourSecondsOrAKey) {
   platform.setIdleLimitMs(5000);
