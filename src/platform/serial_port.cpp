@@ -125,6 +125,11 @@ bool SerialPort::takeIn() {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return any;
     // The device went away in the middle of a call (a USB modem unplugged).
     if (n < 0) fail(kErrorDeviceFault, "lost");
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR))) {
+      errno = EIO;
+      fail(kErrorDeviceFault, "lost");
+    }
     return any; // no data now
   }
 }
@@ -139,6 +144,7 @@ void SerialPort::close() {
   if (watch_) watch_(-1);
   int dtr = TIOCM_DTR;
   ioctl(fd_, TIOCMBIC, &dtr); // hang up the line, whatever the device does on close
+  tcflush(fd_, TCIOFLUSH);    // what a dead modem never took would hold the close up
   ::close(fd_);
   fd_ = -1;
   reader_.clear();
