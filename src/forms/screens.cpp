@@ -2,12 +2,15 @@
 #include "forms/screens.h"
 
 #include <array>
+#include <stdexcept>
+#include <string>
 
 #include "forms/address_form.h"
 #include "forms/alarm_form.h"
 #include "forms/contact_forms.h"
 #include "forms/notes_forms.h"
 #include "forms/password_modem_form.h"
+#include "forms/sitter_info_form.h"
 
 namespace kw {
 namespace {
@@ -28,6 +31,8 @@ void sitter(Forms& forms, const ScreenEntry&) {
   if (passwordRequiredCheck(forms) && forms.sitterScreen) forms.sitterScreen(forms);
 }
 void drawFirstChild(Forms& forms) { drawDescriptions(forms, 1); }
+void drawFirstSitterPage(Forms& forms) { drawSitterPage(forms, 1); }
+void sitterInfo(Forms& forms, const ScreenEntry&) { runSitterInfoForm(forms); }
 
 RecordFile& work(Records& r) { return r.work; }
 RecordFile& babyInfo(Records& r) { return r.babyInfo; }
@@ -38,6 +43,7 @@ RecordFile& misc(Records& r) { return r.misc; }
 RecordFile& miscInfo(Records& r) { return r.miscInfo; }
 RecordFile& firstChild(Records& r) { return r.descriptions[0]; }
 RecordFile& modem(Records& r) { return r.modem; }
+RecordFile& firstSitters(Records& r) { return r.sitters[0]; }
 
 constexpr ScreenEntry kScreens[] = {
     {ScreenCode::kPrepare, nullptr, nullptr, nullptr, prepare},
@@ -48,7 +54,7 @@ constexpr ScreenEntry kScreens[] = {
     {ScreenCode::kAlarms, drawAlarmTimesForm, alarmTimes, alarmsForm, alarms},
     {ScreenCode::kSpecialMisc, drawSpecialMisc, misc, specialMiscForm, commandLoop},
     {ScreenCode::kPasswordModem, drawPasswordModemForm, modem, nullptr, passwordModem},
-    {ScreenCode::kSitters, nullptr, nullptr, nullptr, nullptr}, // the sitter information pages
+    {ScreenCode::kSitters, drawFirstSitterPage, firstSitters, nullptr, sitterInfo},
     {ScreenCode::kMiscInfo, drawMiscInfo, miscInfo, miscInfoForm, commandLoop},
     {ScreenCode::kDescriptions, drawFirstChild, firstChild, descriptionsForm, descriptions},
     {ScreenCode::kSitter, nullptr, nullptr, nullptr, sitter},
@@ -66,8 +72,8 @@ static_assert(inOrder());
 
 const ScreenEntry& screenEntry(ScreenCode code) {
   const auto i = static_cast<std::size_t>(code);
-  return i < std::size(kScreens) ? kScreens[i]
-                                 : kScreens[static_cast<std::size_t>(ScreenCode::kSitters)];
+  if (i >= std::size(kScreens)) throw std::logic_error("no screen " + std::to_string(i));
+  return kScreens[i];
 }
 
 } // namespace kw

@@ -35,6 +35,7 @@ namespace {
 enum class Command {
   kNone,
   kForm,
+  kSittersInfo,
   kYourAddress,
   kSittersScreen,
   kHelp,
@@ -61,6 +62,7 @@ constexpr Row kCommands[] = {
     {"alarms", Command::kForm, ScreenCode::kAlarms},
     {"special misc", Command::kForm, ScreenCode::kSpecialMisc},
     {"password and modem s", Command::kForm, ScreenCode::kPasswordModem},
+    {"info on sitters", Command::kSittersInfo, ScreenCode::kSitters},
     {"misc info", Command::kForm, ScreenCode::kMiscInfo},
     {"childrens descriptio", Command::kForm, ScreenCode::kDescriptions},
     {"your address", Command::kYourAddress},
@@ -97,6 +99,20 @@ void form(Program& program, ScreenCode screen) {
   if (const auto draw = screenEntry(screen).draw) draw(program.forms);
   runScreen(program.forms, screen);
   restoreScreen(program.ui);
+}
+
+// The sitter information pages; entered again, without saving or drawing, while a failed
+// call leaves the modem error set.
+void sittersInfo(Program& program) {
+  Ui& ui = program.ui;
+  beginForm(ui);
+  if (const auto draw = screenEntry(ScreenCode::kSitters).draw) draw(program.forms);
+  runScreen(program.forms, ScreenCode::kSitters);
+  while (program.modeFlag == kModeModemError) {
+    hideMouse(ui);
+    runScreen(program.forms, ScreenCode::kSitters);
+  }
+  restoreScreen(ui);
 }
 
 void yourAddress(Program& program) {
@@ -204,6 +220,7 @@ void dispatchCommand(Program& program, std::string command) {
   const Row& row = lookUp(command);
   switch (row.command) {
   case Command::kForm: form(program, row.screen); break;
+  case Command::kSittersInfo: sittersInfo(program); break;
   case Command::kYourAddress: yourAddress(program); break;
   case Command::kSittersScreen:
     for (bool reEntry = false; sittersScreen(program, reEntry);) {

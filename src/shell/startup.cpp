@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "shell/dispatcher.h"
+#include "sitter/dialing.h"
 #include "sitter/screen_saver.h"
 #include "sitter/sitter_screen.h"
 #include "ui/menu_bar.h"
@@ -61,6 +62,10 @@ void startUp(Program& program) {
   ui.screenSaver = [](Ui& u) { clearTheScreen(u, 0); };
   program.forms.prepareSitterScreen = prepareSitterScreen;
   program.forms.sitterScreen = runSitterScreen;
+  program.forms.dialNumber = [](Forms& f) {
+    SitterState state; // a sitter's number: no parents' place to miss
+    dialNumber(f, state);
+  };
   readRebootGuard(program);
   initMouse(ui);
   ui.screenRows = kScreenRows;

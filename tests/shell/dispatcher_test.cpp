@@ -179,7 +179,8 @@ TEST_F(Dispatcher, EveryFormOpensFromItsShortcutAndComesBackOnEsc) {
   static const Form kForms[] = {
       {"w", "╡ Work & School ╞"}, {"h", "╡ I'll be at ╞"},   {"s", "╡ Secondary #'s ╞"},
       {"e", "╡ Emergency #'s ╞"}, {"a", "╡ Alarms ╞"},       {"c", "╡ Misc. ╞"},
-      {"m", "╡ Misc. Info. ╞"},   {"d", "╡ Descriptions ╞"}, {"y", "╡ Your Address ╞"},
+      {"m", "╡ Misc. Info. ╞"},   {"d", "╡ Descriptions ╞"}, {"i", "╡ Sitter Info ╞"},
+      {"y", "╡ Your Address ╞"},
   };
   for (const Form& f : kForms) {
     platform.key("F10").key(f.letter).at([&] {
