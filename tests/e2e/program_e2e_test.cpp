@@ -1,6 +1,10 @@
 // The built program in a real pseudo-terminal, read through a terminal emulator.
+#include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -509,6 +513,95 @@ TEST_F(Program, SittersScreenHoldsAgainstInterruptsAndComesBackAfterAKill) {
   ASSERT_TRUE(t->waitForText(14, "Enter Password"));
   t->send("pw\r");
   ASSERT_TRUE(t->waitFor([&] { return mainScreenShown(); })) << screenDump();
+}
+
+// A Hayes modem on the far side of a pseudo-terminal, named by KIDSWARDEN_COM1.
+class SimulatedModem {
+public:
+  SimulatedModem() {
+    char name[256];
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
+      throw std::runtime_error("openpty");
+    termios t{};
+    tcgetattr(master_, &t);
+    cfmakeraw(&t);
+    tcsetattr(master_, TCSANOW, &t);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    name_ = name;
+  }
+  ~SimulatedModem() {
+    close(master_);
+    close(slave_);
+  }
+  const std::string& device() const { return name_; }
+  // Everything the program has sent so far.
+  const std::string& heard() {
+    char buf[512];
+    for (ssize_t n; (n = read(master_, buf, sizeof buf)) > 0;)
+      heard_.append(buf, static_cast<std::size_t>(n));
+    return heard_;
+  }
+  void say(const std::string& s) {
+    [[maybe_unused]] ssize_t n = write(master_, s.data(), s.size());
+  }
+
+private:
+  int master_ = -1, slave_ = -1;
+  std::string name_, heard_;
+};
+
+TEST_F(Program, SittersScreenDialsThroughASimulatedModem) {
+  SimulatedModem modem;
+  std::ofstream(dir_ / "AEPW.NST", std::ios::binary) << "pw     ";
+  std::ofstream(dir_ / "modem.nst", std::ios::binary) << "11Y1"; // COM1, 1200, in use, tone
+  std::string places(269, ' ');
+  places.replace(74, 8, "555-0123"); // place #1's phone
+  std::ofstream(dir_ / "babyinfo.nst", std::ios::binary) << places;
+  PtyTerminal& t = start({{"KIDSWARDEN_COM1", modem.device()}});
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  t.send("\x1b[21~");
+  ASSERT_TRUE(t.waitForText(3, "Work and School numbers"));
+  t.send("g");
+  ASSERT_TRUE(t.waitForText(2, "F1 ║ Help", 8000)) << screenDump();
+  t.send("\x1b[21~"); // F10: the parents
+  ASSERT_TRUE(t.waitFor([&] { return modem.heard() == "ATDT5550123\r"; })) << modem.heard();
+  EXPECT_NE(t.rowText(20).find("Dialing #"), std::string::npos);
+  modem.say("\r\nBUSY\r\n");
+  ASSERT_TRUE(t.waitForText(20, "BUSY       "));
+  ASSERT_TRUE(t.waitFor([&] { return modem.heard() == "ATDT5550123\rATDT5550123\r"; }, 6000))
+      << modem.heard();
+  modem.say("\r\nCONNECT\r\n");
+  t.settle(200);
+  t.send("h");
+  ASSERT_TRUE(t.waitFor([&] { return modem.heard().ends_with("+++\rATH\r\r"); }, 5000))
+      << modem.heard();
+  ASSERT_TRUE(t.waitForText(2, "F1 ║ Help")) << screenDump();
+  t.send("\x1b[12~"); // F2: 911
+  ASSERT_TRUE(t.waitFor([&] { return modem.heard().ends_with("ATDT911\r"); })) << modem.heard();
+  t.send("\r");
+  ASSERT_TRUE(t.waitFor([&] { return modem.heard().ends_with("ATDT911\r+++\rATH\r\r"); }, 5000));
+  ASSERT_TRUE(t.waitForText(2, "F1 ║ Help"));
+}
+
+TEST_F(Program, AMissingModemIsReportedAndTheSittersScreenGoesOn) {
+  std::ofstream(dir_ / "AEPW.NST", std::ios::binary) << "pw     ";
+  std::ofstream(dir_ / "modem.nst", std::ios::binary) << "11Y1";
+  PtyTerminal& t = start({{"KIDSWARDEN_COM1", (dir_ / "no-such-modem").string()}});
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  t.send("\x1b[21~");
+  ASSERT_TRUE(t.waitForText(3, "Work and School numbers"));
+  t.send("g");
+  ASSERT_TRUE(t.waitForText(2, "F1 ║ Help", 8000));
+  t.send("\x1b[12~"); // F2
+  ASSERT_TRUE(t.waitForText(20, "Please check modem")) << screenDump();
+  EXPECT_TRUE(t.cell(20, 52).blink);
+  // After 4 s the sitter's screen is drawn again.
+  ASSERT_TRUE(t.waitFor(
+      [&] { return t.rowText(20).find("Please check modem") == std::string::npos; }, 7000))
+      << screenDump();
+  EXPECT_NE(t.rowText(2).find("F1 ║ Help"), std::string::npos);
+  t.send("\x1b[20~"); // the screen works: F9
+  ASSERT_TRUE(t.waitForText(2, "I'll be at"));
 }
 
 TEST_F(Program, UnusableFlagFileEndsWithAClearMessage) {
