@@ -16,7 +16,7 @@ build: deps
 
 run: build
 	@mkdir -p run
-	@cp -f $(RELEASE)/tools/KWDN-DOC.EXE run/ 2>/dev/null || true
+	@cp -f $(RELEASE)/KWDN-DOC.EXE run/ 2>/dev/null || true
 	@cd run && ../$(RELEASE)/kidswarden
 
 test: deps

@@ -79,6 +79,14 @@ std::optional<std::string> readPrefix(const std::string& name, std::size_t limit
 
 bool remove(const std::string& name) { return ::unlink(name.c_str()) == 0 || errno == ENOENT; }
 
+std::string ownExecutableFolder() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  std::string path(buf, static_cast<std::size_t>(n));
+  return path.substr(0, path.rfind('/'));
+}
+
 bool isExecutable(const std::string& name) { return ::access(name.c_str(), X_OK) == 0; }
 
 } // namespace kw::files

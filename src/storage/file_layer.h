@@ -32,6 +32,8 @@ std::int64_t length(int fd);
 std::optional<std::string> readPrefix(const std::string& name, std::size_t limit);
 // Deletes a file; a file that is not there counts as deleted.
 bool remove(const std::string& name);
+// The folder of the running program's own executable ("" when it cannot be told).
+std::string ownExecutableFolder();
 // Whether `name` is a file this user may run.
 bool isExecutable(const std::string& name);
 

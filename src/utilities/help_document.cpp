@@ -6,9 +6,27 @@
 
 namespace kw {
 
+namespace {
+
+// A path as one word for the shell, whatever it holds.
+std::string quoted(const std::string& path) {
+  std::string out = "'";
+  for (char c : path) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+} // namespace
+
 std::string helpCommandLine() {
+  // The current folder, then beside the program, then where it is installed, then the path.
   const std::string local = std::string("./") + kHelpProgram;
   if (files::isExecutable(local)) return local;
+  const std::string own = files::ownExecutableFolder();
+  for (const std::string& folder :
+       {own, own + "/../" KW_LIBEXEC_SUBDIR, std::string(KW_LIBEXEC_DIR)}) {
+    const std::string path = folder + "/" + kHelpProgram;
+    if (!folder.empty() && folder[0] == '/' && files::isExecutable(path)) return quoted(path);
+  }
   return std::string(kHelpProgram) + " || { [ $? -eq 127 ] && printf '\\nPress Enter to return to "
                                      "the KidsWarden. ' && read reply; }";
 }

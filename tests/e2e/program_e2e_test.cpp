@@ -604,6 +604,41 @@ TEST_F(Program, AMissingModemIsReportedAndTheSittersScreenGoesOn) {
   ASSERT_TRUE(t.waitForText(2, "I'll be at"));
 }
 
+TEST_F(Program, GuideIsFoundBesideTheProgramFromAnyFolder) {
+  PtyTerminal& t = start(); // the data folder holds no guide program
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  t.send("\x1bh");
+  ASSERT_TRUE(t.waitForText(3, "Help"));
+  t.send("\r");
+  ASSERT_TRUE(t.waitForText(25, "KidsWarden user's guide")) << screenDump();
+  t.send("q");
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+}
+
+TEST_F(Program, CommandLineHelpVersionFolderAndUnknownOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const std::string folder = (dir_ / "new" / "data").string();
+  for (const Case& c :
+       {Case{{"--help"}, 0, "Usage: kidswarden [FOLDER]"}, Case{{"--version"}, 0, "kidswarden 1."},
+        Case{{"--colour"}, 2, "unknown option: --colour"},
+        Case{{"a", "b"}, 2, "one data folder only"},
+        Case{{"/proc/none/here"}, 1, "cannot use the data folder"}}) {
+    PtyTerminal& t = startProgram(KW_PROGRAM, c.args);
+    const int status = t.waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << c.args[0];
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args[0];
+    EXPECT_NE(t.output.find(c.says), std::string::npos) << t.output;
+    EXPECT_FALSE(t.altScreen) << c.args[0]; // the terminal was never taken
+  }
+  PtyTerminal& t = startProgram(KW_PROGRAM, {folder});
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "edchk.nst"));
+}
+
 TEST_F(Program, UnusableFlagFileEndsWithAClearMessage) {
   std::filesystem::create_directory(dir_ / "edchk.nst"); // a flag file that cannot be opened
   PtyTerminal& t = start();
