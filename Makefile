@@ -3,7 +3,7 @@ BUILD_DIR := build
 RELEASE := $(BUILD_DIR)/release
 TESTING := $(BUILD_DIR)/test
 
-.PHONY: all deps build run test bench fuzz clean
+.PHONY: all deps build run test bench package fuzz clean
 
 all: build
 
@@ -23,6 +23,10 @@ test: deps
 	@cmake --preset test >/dev/null
 	@cmake --build --preset test
 	@cd $(TESTING) && ctest --output-on-failure -j2
+
+package: build
+	@cd $(RELEASE) && cpack -G DEB
+	@ls $(RELEASE)/*.deb
 
 bench: build
 	@$(RELEASE)/bench/kw-bench $(RELEASE)/kidswarden
