@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -637,6 +638,55 @@ TEST_F(Program, CommandLineHelpVersionFolderAndUnknownOptions) {
   PtyTerminal& t = startProgram(KW_PROGRAM, {folder});
   ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "edchk.nst"));
+}
+
+// Killed at random moments while it saves every kind of file, 200 times: each file then
+// holds its old record or its new one, never a mix, and the log loses no whole entry.
+TEST_F(Program, EveryFileIsOldOrNewWhateverMomentTheProgramIsKilled) {
+  std::ofstream(dir_ / "AEPW.NST", std::ios::binary) << "pw     ";
+  std::ofstream(dir_ / "modem.nst", std::ios::binary) << "11N1";
+  std::mt19937 random(20261212);
+  std::string work = "";      // what "work.nst" held before the run
+  std::size_t logEntries = 0; // whole entries the log held before the run
+  int workSaves = 0;
+  for (int run = 0; run < 200; ++run) {
+    const std::string value = "555-" + std::to_string(1000 + run);
+    PtyTerminal& t = start();
+    // The Work form saved, the sitter's screen (the re-boot flag, log entries) and back, the
+    // colours and the wallpaper chosen: all typed at once, the kill comes at any moment.
+    t.send("\x1b[21~\rA" + value + "\r\r\r\r\r\r\x1b");
+    t.send("\x1b[21~gx");                 // F10, G; x ends the modem reminder early
+    t.send("\x1b[20~x\x1b[20~x\x1bpw\r"); // F9 twice, then Esc and the password
+    t.send("\x1bs\x1b[C\x1b[B\r\x1bwy");
+    t.settle(static_cast<int>(random() % 400));
+    kill(t.pid(), SIGKILL);
+    t.waitExit();
+    const std::string recorded =
+        value + std::string(14 - value.size(), ' ') + std::string(70, '\0');
+    const std::string now = file("work.nst");
+    ASSERT_TRUE(now == work || now == recorded) << "run " << run << ": work.nst is torn";
+    const std::string log = file("activity.nst");
+    ASSERT_EQ(log.size() % 55, 0u) << "run " << run << ": a torn log entry";
+    ASSERT_GE(log.size() / 55, logEntries) << "run " << run;
+    for (std::size_t at = 0; at < log.size(); at += 55) ASSERT_EQ(log.substr(at, 4), "At  ") << at;
+    logEntries = log.size() / 55;
+    const std::string flag = file("edchk.nst");
+    ASSERT_TRUE(flag == "0" || flag == "5") << "run " << run << ": " << flag;
+    const std::string colours = file("colors.nst");
+    ASSERT_TRUE(colours.empty() || colours.size() == 40) << "run " << run;
+    ASSERT_EQ(colours.find('\0'), std::string::npos) << "run " << run;
+    const std::string alarms = file("alarms.nst");
+    ASSERT_TRUE(alarms.empty() || (alarms.size() == 75 && alarms.find('\0') == std::string::npos))
+        << "run " << run;
+    ASSERT_LE(file("walpr.nst").size(), 1u);
+    if (now != work) ++workSaves;
+    work = now;
+    // Each run starts from the main screen, so that its keys mean the same.
+    if (flag == "0") std::ofstream(dir_ / "edchk.nst", std::ios::binary) << "5";
+  }
+  // The kills fell before, between and after the saves.
+  EXPECT_GT(workSaves, 20);
+  EXPECT_GT(logEntries, 20u);
 }
 
 TEST_F(Program, UnusableFlagFileEndsWithAClearMessage) {
