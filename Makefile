@@ -28,6 +28,12 @@ package: build
 	@cd $(RELEASE) && cpack -G DEB
 	@ls $(RELEASE)/*.deb
 
+# Every fuzz target for FUZZ_SECONDS (600 by default) each.
+fuzz: deps
+	@cmake --preset test >/dev/null
+	@cmake --build --preset test
+	@bash tools/fuzz.sh $(TESTING)
+
 bench: build
 	@$(RELEASE)/bench/kw-bench $(RELEASE)/kidswarden
 

@@ -9,6 +9,7 @@
 #include "storage/file_layer.h"
 #include "ui/primitives.h"
 #include "utilities/colour_file.h"
+#include "utilities/picture.h"
 
 namespace kw {
 namespace {
@@ -23,32 +24,6 @@ std::optional<std::string> readPicture(const char* name, std::string& reason) {
   return bytes;
 }
 
-void showColourPicture(Ui& ui, const std::string& file) {
-  if (file.size() < kImageHeader) return; // no image at all: the screen stays as it was
-  const auto lo = static_cast<unsigned char>(file[5]);
-  const auto hi = static_cast<unsigned char>(file[6]);
-  std::size_t length = lo | (hi << 8);
-  // A header that promises more than the file holds shows what is there; the text buffer
-  // ends after 80 x 25 cells.
-  length =
-      std::min({length, file.size() - kImageHeader, static_cast<std::size_t>(kScreenCells * 2)});
-  for (std::size_t i = 0; i < length; ++i)
-    ui.screen.setByte(static_cast<int>(i), static_cast<std::uint8_t>(file[kImageHeader + i]));
-}
-
-void showMonochromePicture(Ui& ui, const std::string& file) {
-  ui.screen.clear();
-  std::size_t at = 0;
-  for (int row = 1; row <= 23 && at < file.size(); ++row) {
-    std::size_t end = file.find('\n', at);
-    if (end == std::string::npos) end = file.size();
-    std::string line = file.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    printAt(ui, row, 1, line);
-    at = end + 1;
-  }
-}
-
 } // namespace
 
 const char* customScreenFileName(const Ui& ui) {
@@ -61,8 +36,13 @@ CustomScreenResult showCustomScreen(Ui& ui) {
   if (!file) return result;
   hideMouse(ui);
   ui.screen.locate(1, 1);
-  if (!isMonochromeAdapter(ui)) showColourPicture(ui, *file);
-  else showMonochromePicture(ui, *file);
+  if (!isMonochromeAdapter(ui)) {
+    showColourImage(ui.screen, *file);
+  } else {
+    ui.screen.clear();
+    int row = 1;
+    for (const std::string& line : monochromeLines(*file)) printAt(ui, row++, 1, line);
+  }
   showMouse(ui);
   result.shown = true;
   return result;
