@@ -3,7 +3,7 @@ BUILD_DIR := build
 RELEASE := $(BUILD_DIR)/release
 TESTING := $(BUILD_DIR)/test
 
-.PHONY: all deps build run test bench package fuzz clean
+.PHONY: all deps build run test bench package fuzz pictures clean
 
 all: build
 
@@ -33,6 +33,12 @@ fuzz: deps
 	@cmake --preset test >/dev/null
 	@cmake --build --preset test
 	@bash tools/fuzz.sh $(TESTING)
+
+# The README's pictures, drawn from the running program.
+pictures: deps
+	@cmake --preset test >/dev/null
+	@cmake --build --preset test --target kidswarden kw-pictures
+	@$(TESTING)/tests/e2e/kw-pictures $(TESTING)/kidswarden docs/pictures
 
 bench: build
 	@$(RELEASE)/bench/kw-bench $(RELEASE)/kidswarden
