@@ -689,6 +689,21 @@ TEST_F(Program, EveryFileIsOldOrNewWhateverMomentTheProgramIsKilled) {
   EXPECT_GT(logEntries, 20u);
 }
 
+// The Linux console (a boot-time console of its own): colours, boxes and shadows as on the PC.
+TEST_F(Program, LinuxConsoleShowsBoxesShadowsAndColours) {
+  PtyTerminal& t = start({{"TERM", "linux"}});
+  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+  EXPECT_EQ(t.cell(12, 40).fg.index, 4); // blue on light grey: not taken for a monochrome one
+  EXPECT_EQ(t.cell(12, 40).bg.index, 7);
+  t.send("\x1b[21~");
+  ASSERT_TRUE(t.waitForText(3, "Work and School numbers"));
+  EXPECT_EQ(t.cell(2, 1).text, "▒");    // the menu's box
+  EXPECT_EQ(t.cell(3, 4).bg.index, 4);  // the current entry
+  EXPECT_EQ(t.cell(17, 3).bg.index, 0); // the shadow under the box
+  t.send("\x1b");
+  ASSERT_TRUE(t.waitFor([&] { return t.rowText(3).find("Work") == std::string::npos; }));
+}
+
 TEST_F(Program, UnusableFlagFileEndsWithAClearMessage) {
   std::filesystem::create_directory(dir_ / "edchk.nst"); // a flag file that cannot be opened
   PtyTerminal& t = start();
