@@ -52,7 +52,20 @@ bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset) {
   return true;
 }
 
-bool sync(int fd) { return ::fsync(fd) == 0; }
+namespace {
+SyncObserver& syncObserver() {
+  static SyncObserver observer;
+  return observer;
+}
+} // namespace
+
+bool sync(int fd, const std::string& name) {
+  const bool synced = ::fsync(fd) == 0;
+  if (synced && syncObserver()) syncObserver()(name);
+  return synced;
+}
+
+void observeSyncs(SyncObserver observer) { syncObserver() = std::move(observer); }
 
 bool makeOwnerOnly(int fd) { return ::fchmod(fd, 0600) == 0; }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,12 @@ void close(int fd);
 long readAt(int fd, char* data, std::size_t size, std::int64_t offset);
 // Writes all `size` bytes at `offset`; false (errno set) when that failed.
 bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset);
-// Makes what was written durable; false (errno set) when the disk did not take it.
-bool sync(int fd);
+// Makes what was written to `name` durable; false (errno set) when the disk did not take it.
+// Every save of the program goes through here, before it says "Saved".
+bool sync(int fd, const std::string& name);
+// Tests watch the syncs through this: `observer` is told the file of each (none: stop).
+using SyncObserver = std::function<void(const std::string& name)>;
+void observeSyncs(SyncObserver observer);
 // Makes the file readable and writable by its owner only.
 bool makeOwnerOnly(int fd);
 // The file's length in bytes, or -1.

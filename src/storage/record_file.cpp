@@ -85,7 +85,8 @@ void RecordFile::write(int number) {
   if (private_ && !files::makeOwnerOnly(fd_)) fail("write");
   const std::int64_t at = static_cast<std::int64_t>(number - 1) * recordLength_;
   // The whole record in one write, then synced: a kill leaves the old record or the new one.
-  if (!files::writeAt(fd_, buffer_.data(), recordLength_, at) || !files::sync(fd_)) fail("write");
+  if (!files::writeAt(fd_, buffer_.data(), recordLength_, at) || !files::sync(fd_, name_))
+    fail("write");
 }
 
 std::int64_t RecordFile::length() const {

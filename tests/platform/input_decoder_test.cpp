@@ -150,7 +150,7 @@ TEST(InputDecoder, WaitsForTheRestOfASplitSequence) {
   InputDecoder decoder;
   EXPECT_TRUE(decoder.feed("\x1b[", 0).empty());
   ASSERT_TRUE(decoder.deadline().has_value());
-  EXPECT_EQ(*decoder.deadline(), InputDecoder::kEscapeDelayMs);
+  EXPECT_EQ(*decoder.deadline(), 25);
   EXPECT_TRUE(decoder.expire(10).empty()); // not yet
   EXPECT_EQ(decoder.feed("A", 12), std::vector<InputEvent>{ext(72)});
   EXPECT_FALSE(decoder.deadline().has_value());
@@ -159,8 +159,9 @@ TEST(InputDecoder, WaitsForTheRestOfASplitSequence) {
 TEST(InputDecoder, LoneEscIsTheEscKeyOnlyAfterTheDelay) {
   InputDecoder decoder;
   EXPECT_TRUE(decoder.feed("\x1b", 100).empty());
-  EXPECT_TRUE(decoder.expire(100 + InputDecoder::kEscapeDelayMs - 1).empty());
-  EXPECT_EQ(decoder.expire(100 + InputDecoder::kEscapeDelayMs), std::vector<InputEvent>{key(27)});
+  // 25 ms: long enough for the rest of a sequence over SSH, short enough to feel at once.
+  EXPECT_TRUE(decoder.expire(124).empty());
+  EXPECT_EQ(decoder.expire(125), std::vector<InputEvent>{key(27)});
 }
 
 TEST(InputDecoder, SplitUtf8CharacterIsJoined) {

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,33 @@ TEST_F(TerminalBackend, AWaitSourceEndsTheWaitWhenItsHandlerSaysSo) {
   EXPECT_EQ(calls, 2);
   close(fds[0]);
   close(fds[1]);
+}
+
+TEST_F(TerminalBackend, FramesComeAtMostEverySixteenMilliseconds) {
+  // A reader on the terminal's side notes when each frame arrives.
+  std::vector<std::int64_t> arrivals;
+  std::atomic<bool> stop{false};
+  std::thread reader([&] {
+    char buf[4096];
+    while (!stop) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 5) <= 0) continue;
+      if (read(master_, buf, sizeof buf) > 0) arrivals.push_back(platform_->monotonicMs());
+    }
+  });
+  platform_->screen().print("A");
+  platform_->wait(0, Platform::WakeOn::kAnyKey); // the first frame at once
+  usleep(20000);
+  platform_->screen().print("B");
+  platform_->wait(0, Platform::WakeOn::kAnyKey); // more than 16 ms later: at once too
+  platform_->screen().print("C");
+  platform_->wait(120, Platform::WakeOn::kNewInput); // within 16 ms of B: held back
+  stop = true;
+  reader.join();
+  ASSERT_GE(arrivals.size(), 3u);
+  const std::int64_t b = arrivals[arrivals.size() - 2], c = arrivals.back();
+  EXPECT_GE(c - b, 15);  // 16 ms between two frames, counted in whole milliseconds
+  EXPECT_LT(c - b, 45);  // and then at once, well within the wait
 }
 
 } // namespace

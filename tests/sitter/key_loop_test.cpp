@@ -5,6 +5,7 @@
 #include "form_test_support.h"
 #include "sitter/sitter_help.h"
 #include "sitter/sitter_screen.h"
+#include "storage/file_layer.h"
 
 namespace kw {
 namespace {
@@ -110,6 +111,19 @@ TEST_F(KeyLoop, ScrollShowsSevenPagesCyclesTheChildrenAndTimesOut) {
   leave();
   EXPECT_TRUE(runScreen());
   EXPECT_EQ(logged(), std::vector<std::string>{"  the pages were scrolled - "});
+}
+
+TEST_F(KeyLoop, EachLogEntryIsSyncedBeforeTheScreenComesBack) {
+  int logSyncs = 0;
+  files::observeSyncs([&](const std::string& name) { logSyncs += name == "activity.nst"; });
+  platform.key("F9").at([&] { EXPECT_EQ(logSyncs, 1); }); // written before the page is shown
+  platform.key("x").key("o").key("x").at([&] {
+    EXPECT_TRUE(keyTableShown());
+    EXPECT_EQ(logSyncs, 2);
+  });
+  leave();
+  EXPECT_TRUE(runScreen());
+  files::observeSyncs({});
 }
 
 TEST_F(KeyLoop, KeysWithoutAnActionDoNothing) {
