@@ -192,8 +192,8 @@ TEST_F(TerminalBackend, FramesComeAtMostEverySixteenMilliseconds) {
   reader.join();
   ASSERT_GE(arrivals.size(), 3u);
   const std::int64_t b = arrivals[arrivals.size() - 2], c = arrivals.back();
-  EXPECT_GE(c - b, 15);  // 16 ms between two frames, counted in whole milliseconds
-  EXPECT_LT(c - b, 45);  // and then at once, well within the wait
+  EXPECT_GE(c - b, 15); // 16 ms between two frames, counted in whole milliseconds
+  EXPECT_LT(c - b, 45); // and then at once, well within the wait
 }
 
 } // namespace
