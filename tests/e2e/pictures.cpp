@@ -68,6 +68,18 @@ bool mainScreen(PtyTerminal& t) {
   return t.waitFor([&] { return t.rowText(25).find("Time ") != std::string::npos; });
 }
 
+bool openMainMenu(PtyTerminal& t) {
+  t.send("\x1b[21~"); // F10
+  return t.waitForText(3, "Work and School numbers");
+}
+
+// Go to Sitters Screen, the modem reminder cut short.
+bool toSittersScreen(PtyTerminal& t) {
+  if (!openMainMenu(t)) return false;
+  t.send("gx");
+  return t.waitForText(2, "F1 ║ Help", 8000);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,40 +91,23 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = std::filesystem::absolute(argv[2]);
   std::filesystem::create_directories(folder);
   const Picture pictures[] = {
-      {"main-menu",
-       [](PtyTerminal& t) {
-         t.send("\x1b[21~");
-         return t.waitForText(3, "Work and School numbers");
-       }},
+      {"main-menu", [](PtyTerminal& t) { return openMainMenu(t); }},
       {"form",
        [](PtyTerminal& t) {
-         t.send("\x1b[21~");
-         t.waitForText(3, "Work and School numbers");
+         if (!openMainMenu(t)) return false;
          t.send("\rA555-0101\r555-0102\r\r\r555-0199\r\r");
          return t.waitForText(13, "#'s Saved");
        }},
-      {"sitters-screen",
-       [](PtyTerminal& t) {
-         t.send("\x1b[21~");
-         t.waitForText(3, "Work and School numbers");
-         t.send("gx");
-         return t.waitForText(2, "F1 ║ Help", 8000);
-       }},
+      {"sitters-screen", [](PtyTerminal& t) { return toSittersScreen(t); }},
       {"large-digits",
        [](PtyTerminal& t) {
-         t.send("\x1b[21~");
-         t.waitForText(3, "Work and School numbers");
-         t.send("gx");
-         t.waitForText(2, "F1 ║ Help", 8000);
+         if (!toSittersScreen(t)) return false;
          t.send("\x1b[15~"); // F5: the hospital
          return t.waitForText(18, "Please");
        }},
       {"first-aid",
        [](PtyTerminal& t) {
-         t.send("\x1b[21~");
-         t.waitForText(3, "Work and School numbers");
-         t.send("gx");
-         t.waitForText(2, "F1 ║ Help", 8000);
+         if (!toSittersScreen(t)) return false;
          t.send("t3");
          t.waitForText(25, "Press <Any key> to continue");
          t.send("x");
