@@ -111,13 +111,8 @@ void showOurAddress(Forms& forms) {
     printAt(ui, 11 + k, 24, kLabels[k] + withoutTrailingBlanks(file.field(k + 1)));
   file.close();
   drawPressKeyBox(ui, PressKeyBox::kBottom);
-  const std::int64_t end = ui.platform.monotonicMs() + kAddressTimeoutPasses * kPassPeriodMs;
-  KeyWord key;
-  while (!readKeyNow(ui, key)) {
-    const std::int64_t now = ui.platform.monotonicMs();
-    if (now >= end) break; // no key for a while: the box closes by itself
-    ui.platform.wait(end - now);
-  }
+  KeyWord key; // or, with no key for a while, the box closes by itself
+  waitForKeyWithin(ui, kAddressTimeoutPasses * kPassPeriodMs, key);
 }
 
 } // namespace kw

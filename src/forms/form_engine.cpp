@@ -76,6 +76,16 @@ KeyWord waitForKey(Ui& ui) {
   return key;
 }
 
+bool waitForKeyWithin(Ui& ui, std::int64_t ms, KeyWord& key) {
+  const std::int64_t end = ui.platform.monotonicMs() + ms;
+  for (;;) {
+    if (readKeyNow(ui, key)) return true;
+    const std::int64_t now = ui.platform.monotonicMs();
+    if (now >= end) return false;
+    ui.platform.wait(end - now);
+  }
+}
+
 bool nextCommandKey(Ui& ui, KeyWord& key) {
   for (;;) {
     const bool got = readKeyNow(ui, key);

@@ -73,6 +73,8 @@ void drawFormKeyHelp(Ui& ui);
 bool readKeyNow(Ui& ui, KeyWord& key);
 // Waits for a key (the platform's blocking wait between polls).
 KeyWord waitForKey(Ui& ui);
+// Waits at most `ms` for a key and takes it; false when the time ran out.
+bool waitForKeyWithin(Ui& ui, std::int64_t ms, KeyWord& key);
 // The wait of a form's command loop: true with the next key, false when a press of the left
 // button leaves the form (a key read in the same turn is dropped).
 bool nextCommandKey(Ui& ui, KeyWord& key);

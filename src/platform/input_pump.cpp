@@ -5,11 +5,10 @@
 
 #include <cerrno>
 
+#include "platform/monotonic_clock.h"
 #include "platform/terminal_platform.h"
 
 namespace kw {
-
-std::int64_t monotonicNow(); // terminal_platform.cpp
 
 int TerminalPlatform::addWaitSource(int fd, std::function<bool()> ready) {
   sources_.push_back({nextSourceId_, fd, std::move(ready)});

@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,15 +12,10 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/monotonic_clock.h"
 
 namespace kw {
 namespace {
-
-std::int64_t nowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 // The error code of a failed open: no such device or no permission is "unavailable", a
 // port another program holds is "already open", anything else a fault.
@@ -90,7 +84,7 @@ void SerialPort::write(std::string_view bytes) {
     errno = EBADF;
     fail(kErrorDeviceFault, "not open:");
   }
-  const std::int64_t deadline = nowMs() + kWriteTimeoutMs;
+  const std::int64_t deadline = monotonicNow() + kWriteTimeoutMs;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
@@ -100,7 +94,7 @@ void SerialPort::write(std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
       fail(kErrorDeviceFault, "cannot write to");
-    const std::int64_t left = deadline - nowMs();
+    const std::int64_t left = deadline - monotonicNow();
     if (left <= 0) {
       errno = ETIMEDOUT;
       fail(kErrorDeviceTimeout, "no answer from");

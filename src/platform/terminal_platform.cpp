@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/monotonic_clock.h"
+
 namespace kw {
 namespace {
 

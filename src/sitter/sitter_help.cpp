@@ -22,18 +22,6 @@ void firstAidTones(Ui& ui) {
   ui.platform.tone(246, 1);
 }
 
-// Waits at most `passes` loop passes for a key and takes it; false on the time-out.
-bool takeKeyWithin(Ui& ui, std::int64_t passes, KeyWord& key) {
-  Platform& p = ui.platform;
-  const std::int64_t end = p.monotonicMs() + passes * kPassPeriodMs;
-  for (;;) {
-    if (readKeyNow(ui, key)) return true;
-    const std::int64_t now = p.monotonicMs();
-    if (now >= end) return false;
-    p.wait(end - now);
-  }
-}
-
 void showHelpPage(Ui& ui, int page) {
   drawFormFrame(ui);
   drawFormTitle(ui, 17, "Help");
@@ -53,7 +41,7 @@ void showFullPage(Ui& ui, std::span<const PageLine> lines, int ruleLength, const
   printAt(ui, 25, 1, prompt);
   firstAidTones(ui);
   KeyWord key;
-  takeKeyWithin(ui, timeoutPasses, key);
+  waitForKeyWithin(ui, timeoutPasses * kPassPeriodMs, key);
 }
 
 void drawFirstAidMenu(Ui& ui) {
@@ -110,7 +98,7 @@ void runFirstAidMenu(Ui& ui) {
   for (;;) {
     drawFirstAidMenu(ui);
     KeyWord key;
-    const bool got = takeKeyWithin(ui, kFirstAidMenuTimeout, key);
+    const bool got = waitForKeyWithin(ui, kFirstAidMenuTimeout * kPassPeriodMs, key);
     ui.screen.locate(1, 1);
     ui.screen.setCursorVisible(false);
     if (!got) return; // left alone: as "5"

@@ -318,16 +318,12 @@ void SitterScreen::scrollPages() {
   std::int64_t passes = 0;
   const auto nextKey = [&](KeyWord& key) {
     const std::int64_t start = ui_.platform.monotonicMs();
-    for (;;) {
-      if (readKeyNow(ui_, key)) return true;
-      const std::int64_t used = (ui_.platform.monotonicMs() - start) / kPassPeriodMs;
-      if (passes + used >= kPageTimeoutPasses) {
-        passes = 0;
-        return false; // as if a key had been pressed
-      }
-      ui_.platform.wait((kPageTimeoutPasses - passes - used) * kPassPeriodMs);
-      passes += (ui_.platform.monotonicMs() - start) / kPassPeriodMs - used;
+    if (waitForKeyWithin(ui_, (kPageTimeoutPasses - passes) * kPassPeriodMs, key)) {
+      passes += (ui_.platform.monotonicMs() - start) / kPassPeriodMs;
+      return true;
     }
+    passes = 0;
+    return false; // as if a key had been pressed
   };
   drawPressKeyBox(ui_, PressKeyBox::kBottom);
   static void (*const kPages[])(Forms&) = {drawWhereaboutsPage,  drawEmergencyNumbers,

@@ -43,7 +43,7 @@ void StatusLine::showStatus(Ui& ui, std::string_view text) {
 void StatusLine::blankFrom(Ui& ui, int column) {
   printAt(ui, kRow, column,
           std::string(static_cast<std::size_t>(kScreenColumns - column + 1), ' '));
-  if (column <= kScreenColumns) clockShown_.clear();
+  clockShown_.clear();
 }
 
 void StatusLine::showClock(Ui& ui, const DateTime& now) {
