@@ -1,6 +1,7 @@
 // The scripted platform used by the unit tests.
 #include "platform/fake_platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -146,6 +147,11 @@ FakePlatform& FakePlatform::at(std::function<void()> check) {
   return *this;
 }
 
+FakePlatform& FakePlatform::hayesModem(HayesModem::Options options) {
+  serial_.connect(std::move(options));
+  return *this;
+}
+
 FakePlatform& FakePlatform::modem(const std::string& bytes) {
   Step s;
   s.kind = Step::Kind::kSerial;
@@ -171,6 +177,20 @@ void FakeSerialLine::open(int port, int baud) {
 void FakeSerialLine::write(std::string_view bytes) {
   if (!open_) throw SerialDeviceError(kErrorDeviceFault, "write to a closed port");
   sent_ += bytes;
+  writes_.push_back({nowMs_, std::string(bytes)});
+  if (modem_) reader_.feed(modem_->receive(bytes, nowMs_));
+}
+
+void FakeSerialLine::drain(int timeoutMs) {
+  if (open_) drains_.push_back({nowMs_, std::to_string(timeoutMs)});
+}
+
+bool FakeSerialLine::advanceModem() {
+  if (!modem_ || !open_) return false;
+  const std::int64_t due = modem_->nextEventMs();
+  if (due < 0 || due > nowMs_) return false;
+  reader_.feed(modem_->advance(nowMs_));
+  return true;
 }
 
 void FakeSerialLine::close() {
@@ -214,10 +234,25 @@ void FakePlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
   if (timeoutMs < 0) timeoutMs = 0;
   if (keyboard_.onWait(wakeOn == WakeOn::kNewInput)) return;
   if (wakeOn == WakeOn::kAnyKey && !keyboard_.empty()) return;
+  if (serial_.advanceModem()) return; // the modem's answer fell due while the program ran
+  // The modem on the line acts at its own times, between the script's steps.
+  const std::int64_t modemDue =
+      serial_.isOpen() && serial_.modem() ? serial_.modem()->nextEventMs() : -1;
+  const auto modemFirst = [&](std::int64_t stepMs) {
+    if (modemDue < 0 || modemDue - nowMs_ > std::min(stepMs, timeoutMs)) return false;
+    nowMs_ = modemDue;
+    serial_.advanceModem();
+    return true;
+  };
   if (!script_.empty()) {
     idleSinceMs_ = -1;
     Step& s = script_.front();
     if (s.kind == Step::Kind::kPause) {
+      const std::int64_t from = nowMs_;
+      if (modemFirst(s.ms)) {
+        s.ms -= nowMs_ - from;
+        return;
+      }
       if (s.ms > timeoutMs) {
         s.ms -= timeoutMs;
         nowMs_ += timeoutMs;
@@ -231,6 +266,7 @@ void FakePlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
     return;
   }
   if (idleSinceMs_ < 0) idleSinceMs_ = nowMs_;
+  if (modemFirst(timeoutMs)) return;
   nowMs_ += timeoutMs;
   if (nowMs_ - idleSinceMs_ > idleLimitMs_) throw ScriptExhausted();
 }

@@ -4,9 +4,11 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/hayes_modem.h"
 #include "platform/platform.h"
 
 namespace kw {
@@ -24,28 +26,49 @@ struct RecordedTone {
   bool operator==(const RecordedTone&) const = default;
 };
 
-// A serial line whose far end is the test's script: what the program sends is recorded,
-// answers arrive as script steps, and opening can be made to fail.
+// A serial line whose far end is the test's script or a Hayes modem on the virtual clock:
+// what the program sends is recorded with its time, answers arrive as script steps or from
+// the modem, and opening can be made to fail.
 class FakeSerialLine final : public SerialLine {
 public:
+  struct Write {
+    std::int64_t ms; // on the virtual clock
+    std::string bytes;
+    bool operator==(const Write&) const = default;
+  };
+
+  explicit FakeSerialLine(const std::int64_t& nowMs) : nowMs_(nowMs) {}
   void open(int port, int baud) override;
   bool isOpen() const override { return open_; }
   void write(std::string_view bytes) override;
   std::optional<std::string> readItem() override { return reader_.next(); }
+  void drain(int timeoutMs) override;
   void close() override;
 
   // The next open fails with this serial-device code (0: it succeeds).
   void failOpen(int code) { failCode_ = code; }
   void receive(std::string_view bytes) { reader_.feed(bytes); }
+  // A Hayes modem answers on the line from now on.
+  void connect(HayesModem::Options options) { modem_.emplace(std::move(options)); }
+  HayesModem* modem() { return modem_ ? &*modem_ : nullptr; }
+  // Lets the modem act on what has fallen due by now; false when nothing has.
+  bool advanceModem();
+
   const std::string& sent() const { return sent_; }
+  const std::vector<Write>& writes() const { return writes_; }
+  // Each drain: when it began and how long it might wait.
+  const std::vector<Write>& drains() const { return drains_; }
   int opens() const { return opens_; }
   int closes() const { return closes_; }
   int lastPort() const { return port_; }
   int lastBaud() const { return baud_; }
 
 private:
+  const std::int64_t& nowMs_;
   ResponseReader reader_;
+  std::optional<HayesModem> modem_;
   std::string sent_;
+  std::vector<Write> writes_, drains_;
   bool open_ = false;
   int failCode_ = 0;
   int opens_ = 0, closes_ = 0, port_ = 0, baud_ = 0;
@@ -75,6 +98,8 @@ public:
   FakePlatform& pause(std::int64_t ms);
   // Bytes arrive from the modem on the serial line.
   FakePlatform& modem(const std::string& bytes);
+  // A Hayes modem on the serial line answers what the program sends, on the virtual clock.
+  FakePlatform& hayesModem(HayesModem::Options options);
 
   // The virtual clock starts at this local date and time.
   void setDateTime(int year, int month, int day, int hour, int minute, int second);
@@ -139,7 +164,7 @@ private:
   std::vector<RecordedTone> tones_;
   std::vector<std::string> commands_;
   std::vector<std::string> commandScreens_;
-  FakeSerialLine serial_;
+  FakeSerialLine serial_{nowMs_};
 };
 
 } // namespace kw

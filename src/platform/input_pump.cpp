@@ -10,15 +10,6 @@
 
 namespace kw {
 
-int TerminalPlatform::addWaitSource(int fd, std::function<bool()> ready) {
-  sources_.push_back({nextSourceId_, fd, std::move(ready)});
-  return nextSourceId_++;
-}
-
-void TerminalPlatform::removeWaitSource(int id) {
-  std::erase_if(sources_, [id](const WaitSource& s) { return s.id == id; });
-}
-
 bool TerminalPlatform::readInput(int timeoutMs) {
   const std::size_t before = pending_.size();
   // Input the program has not taken in yet stays with the terminal: read only when little
@@ -26,15 +17,14 @@ bool TerminalPlatform::readInput(int timeoutMs) {
   const bool readTerminalNow = pending_.size() < kReadAheadEvents;
   std::vector<pollfd> fds = {{session_.signalPipe(), POLLIN, 0},
                              {readTerminalNow ? session_.input() : -1, POLLIN, 0}};
-  for (const WaitSource& s : sources_) fds.push_back({s.fd, POLLIN, 0});
+  sources_.appendTo(fds);
   bool wake = false;
-  if (poll(fds.data(), fds.size(), timeoutMs) > 0) {
+  const int ready = poll(fds.data(), fds.size(), timeoutMs);
+  if (timeoutMs != 0) ++wakeUps_;
+  if (ready > 0) {
     if (fds[0].revents & POLLIN) handleSignals();
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readTerminal();
-    // A handler may remove its own source: call them from a copy.
-    const std::vector<WaitSource> sources = sources_;
-    for (std::size_t i = 0; i < sources.size(); ++i)
-      if (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) wake = sources[i].ready() || wake;
+    wake = sources_.dispatch(fds, 2);
   }
   for (const auto& e : decoder_.expire(monotonicNow())) pending_.push_back(e);
   return wake || pending_.size() > before;

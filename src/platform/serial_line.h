@@ -37,9 +37,14 @@ public:
   virtual bool isOpen() const = 0;
   // Sends the bytes; throws SerialDeviceError (24 when the device does not take them in time).
   virtual void write(std::string_view bytes) = 0;
-  // A whole text item, when one has come; what came so far is read without waiting.
+  // A whole text item, when one has come; what came so far is read without waiting. Throws
+  // SerialDeviceError (25) once the device has gone away.
   virtual std::optional<std::string> readItem() = 0;
-  // Drops DTR and closes the port; nothing when it is not open.
+  // Waits, at most `timeoutMs`, until what was written has left for the device; a dead
+  // device never holds it up longer.
+  virtual void drain(int timeoutMs) = 0;
+  // Gives up the port (exclusive use ends), drops DTR and closes it; nothing when it is not
+  // open. What the device never took by then is thrown away.
   virtual void close() = 0;
 };
 

@@ -1,12 +1,15 @@
-// The serial port: termios raw 8N1, never blocking, exclusive, the modem lines ignored.
+// The serial port: termios raw 8N1, never blocking, exclusive for the call, the modem lines
+// ignored.
 #include "platform/serial_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +33,22 @@ int openErrorCode(int error) {
   case EBUSY: return kErrorFileAlreadyOpen;
   default: return kErrorDeviceFault;
   }
+}
+
+// What a line set up for the call holds, read back from the device; empty when it took
+// every setting, else what it did not take.
+std::string settingsNotTaken(const termios& t, speed_t speed, int baud) {
+  if (cfgetospeed(&t) != speed || cfgetispeed(&t) != speed)
+    return "did not take " + std::to_string(baud) + " baud";
+  if ((t.c_cflag & CSIZE) != CS8 || (t.c_cflag & (PARENB | CSTOPB)) != 0)
+    return "did not take 8 data bits, no parity, 1 stop bit";
+  if ((t.c_cflag & (CLOCAL | CREAD | HUPCL)) != (CLOCAL | CREAD | HUPCL) ||
+      (t.c_cflag & CRTSCTS) != 0)
+    return "did not take the modem-line settings";
+  if ((t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) != 0 || (t.c_oflag & OPOST) != 0 ||
+      (t.c_iflag & (IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT)) != 0)
+    return "did not take raw mode";
+  return "";
 }
 
 } // namespace
@@ -61,8 +80,20 @@ void SerialPort::open(int port, int baud) {
     errno = ENOTTY;
     fail(kErrorDeviceUnavailable, "not a serial device:");
   }
-  if (ioctl(fd_, TIOCEXCL) != 0)
-    fail(errno == EBUSY ? kErrorFileAlreadyOpen : kErrorDeviceFault, "cannot claim");
+  // The call has the line to itself: the lock binds every program that locks it, root
+  // included; the exclusive mode keeps other opens by ordinary users out.
+  if (flock(fd_, LOCK_EX | LOCK_NB) != 0)
+    fail(errno == EWOULDBLOCK ? kErrorFileAlreadyOpen : kErrorDeviceFault, "in use:");
+  if (ioctl(fd_, TIOCEXCL) != 0) fail(kErrorDeviceFault, "cannot claim");
+  setUpLine(baud);
+  tcflush(fd_, TCIFLUSH); // what came before the call is not an answer to it
+  reader_.clear();
+  lost_ = false;
+  if (sources_)
+    source_ = sources_->add({fd_, [this] { return takeIn(); }, [this] { lost_ = true; }});
+}
+
+void SerialPort::setUpLine(int baud) {
   termios t{};
   if (tcgetattr(fd_, &t) != 0) fail(kErrorDeviceFault, "cannot set up");
   cfmakeraw(&t);
@@ -71,20 +102,26 @@ void SerialPort::open(int port, int baud) {
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
   const speed_t speed = baud == 2400 ? B2400 : B1200;
+  baud_ = baud == 2400 ? 2400 : 1200;
   cfsetispeed(&t, speed);
   cfsetospeed(&t, speed);
   if (tcsetattr(fd_, TCSANOW, &t) != 0) fail(kErrorDeviceFault, "cannot set up");
-  tcflush(fd_, TCIFLUSH); // what came before the call is not an answer to it
-  reader_.clear();
-  if (watch_) watch_(fd_);
+  // tcsetattr succeeds when any one setting was taken: a call at whatever speed the device
+  // kept would never reach the modem.
+  termios now{};
+  if (tcgetattr(fd_, &now) != 0) fail(kErrorDeviceFault, "cannot set up");
+  if (const std::string missing = settingsNotTaken(now, speed, baud_); !missing.empty()) {
+    errno = EINVAL;
+    fail(kErrorDeviceFault, missing + ":");
+  }
 }
 
 void SerialPort::write(std::string_view bytes) {
-  if (fd_ < 0) {
-    errno = EBADF;
-    fail(kErrorDeviceFault, "not open:");
+  if (fd_ < 0 || lost_) {
+    errno = fd_ < 0 ? EBADF : EIO;
+    fail(kErrorDeviceFault, fd_ < 0 ? "not open:" : "lost");
   }
-  const std::int64_t deadline = monotonicNow() + kWriteTimeoutMs;
+  const std::int64_t deadline = monotonicNow() + writeTimeoutMs_;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
@@ -105,7 +142,7 @@ void SerialPort::write(std::string_view bytes) {
 }
 
 bool SerialPort::takeIn() {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || lost_) return lost_;
   bool any = false;
   char buf[256];
   for (;;) {
@@ -117,30 +154,51 @@ bool SerialPort::takeIn() {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return any;
-    // The device went away in the middle of a call (a USB modem unplugged).
-    if (n < 0) fail(kErrorDeviceFault, "lost");
+    // Nothing to read (0) is also what a hung-up line answers: ask which it is.
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR))) {
-      errno = EIO;
-      fail(kErrorDeviceFault, "lost");
+    if (n < 0 || (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)))) {
+      lost_ = true; // the device went away in the middle of a call (a USB modem unplugged)
+      source_.reset();
+      return true;
     }
-    return any; // no data now
+    return any;
   }
 }
 
 std::optional<std::string> SerialPort::readItem() {
   takeIn();
-  return reader_.next();
+  if (auto item = reader_.next()) return item; // what came before the loss still counts
+  if (lost_) {
+    errno = EIO;
+    fail(kErrorDeviceFault, "lost");
+  }
+  return std::nullopt;
+}
+
+void SerialPort::drain(int timeoutMs) {
+  if (fd_ < 0 || lost_) return;
+  const std::int64_t deadline = monotonicNow() + timeoutMs;
+  for (;;) {
+    int queued = 0;
+    if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+    const std::int64_t left = deadline - monotonicNow();
+    if (left <= 0) return; // a device that takes nothing does not hold the hang-up up
+    // Sleep about as long as the queued bytes take on the line (10 bits each).
+    const std::int64_t lineMs = static_cast<std::int64_t>(queued) * 10000 / baud_ + 1;
+    poll(nullptr, 0, static_cast<int>(std::min(left, lineMs)));
+  }
 }
 
 void SerialPort::close() {
   if (fd_ < 0) return;
-  if (watch_) watch_(-1);
+  source_.reset(); // a closed descriptor is never left in the wait
+  ioctl(fd_, TIOCNXCL);
   int dtr = TIOCM_DTR;
   ioctl(fd_, TIOCMBIC, &dtr); // hang up the line, whatever the device does on close
   tcflush(fd_, TCIOFLUSH);    // what a dead modem never took would hold the close up
-  ::close(fd_);
+  ::close(fd_);               // the lock goes with the descriptor
   fd_ = -1;
+  lost_ = false;
   reader_.clear();
 }
 

@@ -3,9 +3,10 @@
 // phone, a pseudo-terminal).
 #pragma once
 
-#include <functional>
+#include <termios.h>
 
 #include "platform/serial_line.h"
+#include "platform/wait_sources.h"
 
 namespace kw {
 
@@ -14,9 +15,13 @@ std::string serialDevicePath(int port);
 
 class SerialPort final : public SerialLine {
 public:
-  // `watch` is called with the descriptor when the port opens (the wait then watches it) and
-  // with -1 when it closes.
-  explicit SerialPort(std::function<void(int fd)> watch = {}) : watch_(std::move(watch)) {}
+  // How long a write may wait for the device before it is a time-out.
+  static constexpr int kWriteTimeoutMs = 3000;
+
+  // While the port is open it is a source of `sources` (when given): the wait then ends
+  // when the modem answers.
+  explicit SerialPort(WaitSources* sources = nullptr, int writeTimeoutMs = kWriteTimeoutMs)
+      : sources_(sources), writeTimeoutMs_(writeTimeoutMs) {}
   ~SerialPort() override { close(); }
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
@@ -25,20 +30,25 @@ public:
   bool isOpen() const override { return fd_ >= 0; }
   void write(std::string_view bytes) override;
   std::optional<std::string> readItem() override;
+  void drain(int timeoutMs) override;
   void close() override;
-  // Reads what the device has sent, without waiting; true when anything came.
-  bool takeIn();
-
-  // How long a write may wait for the device before it is a time-out.
-  static constexpr int kWriteTimeoutMs = 3000;
 
 private:
   [[noreturn]] void fail(int code, const std::string& what);
+  // Sets the line to raw 8N1 at `baud` and reads the settings back.
+  void setUpLine(int baud);
+  // Reads what the device has sent, without waiting; true when anything came or the
+  // device was found gone (then lost_ is set and the next read reports it).
+  bool takeIn();
 
   int fd_ = -1;
+  int baud_ = 1200;
+  bool lost_ = false;
   std::string device_;
   ResponseReader reader_;
-  std::function<void(int)> watch_;
+  WaitSources* sources_;
+  WaitSources::Handle source_;
+  int writeTimeoutMs_;
 };
 
 } // namespace kw

@@ -13,6 +13,7 @@
 #include "platform/serial_port.h"
 #include "platform/speaker.h"
 #include "platform/terminal_session.h"
+#include "platform/wait_sources.h"
 
 namespace kw {
 
@@ -39,19 +40,16 @@ public:
 
   // A descriptor the one wait watches besides the terminal and the signals (the serial
   // line while a call is up), with what to do when it is ready; `ready` answers whether
-  // the wait ends, as it does for new input. Returns the source's number for removal.
-  int addWaitSource(int fd, std::function<bool()> ready);
-  void removeWaitSource(int id);
+  // the wait ends, as it does for new input. The source stays while the handle lives.
+  [[nodiscard]] WaitSources::Handle addWaitSource(WaitSources::Source source) {
+    return sources_.add(std::move(source));
+  }
+  // How often the one poll() has returned: each is a wake-up of the program.
+  long wakeUps() const { return wakeUps_; }
 
 private:
   // Decoded events kept at most before the terminal is read again.
   static constexpr std::size_t kReadAheadEvents = 64;
-
-  struct WaitSource {
-    int id;
-    int fd;
-    std::function<bool()> ready;
-  };
 
   // --- the input pump (input_pump.cpp) ---
   // Blocks in one poll() over the signal pipe, the terminal and the wait sources for at
@@ -87,15 +85,11 @@ private:
   Renderer renderer_;
   InputDecoder decoder_;
   std::deque<InputEvent> pending_;
-  std::vector<WaitSource> sources_;
-  int nextSourceId_ = 1;
+  WaitSources sources_;
+  long wakeUps_ = 0;
   Speaker speaker_;
   // While the port is open, the one wait watches it too: an answer from the modem ends it.
-  int serialSource_ = 0;
-  SerialPort serial_{[this](int fd) {
-    if (serialSource_ != 0) removeWaitSource(serialSource_);
-    serialSource_ = fd >= 0 ? addWaitSource(fd, [this] { return serial_.takeIn(); }) : 0;
-  }};
+  SerialPort serial_{&sources_};
 };
 
 } // namespace kw

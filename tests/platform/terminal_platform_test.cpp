@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pty_hayes_modem.h"
+
 namespace kw {
 namespace {
 
@@ -143,12 +145,13 @@ TEST_F(TerminalBackend, AWaitSourceEndsTheWaitWhenItsHandlerSaysSo) {
   ASSERT_EQ(pipe(fds), 0);
   int calls = 0;
   bool endsWait = true;
-  const int id = platform_->addWaitSource(fds[0], [&] {
+  const auto takeIn = [&] {
     char c;
     [[maybe_unused]] ssize_t n = read(fds[0], &c, 1);
     ++calls;
     return endsWait;
-  });
+  };
+  WaitSources::Handle source = platform_->addWaitSource({fds[0], takeIn, {}});
   ASSERT_EQ(write(fds[1], "x", 1), 1);
   const auto t0 = platform_->monotonicMs();
   platform_->wait(5000, Platform::WakeOn::kNewInput);
@@ -161,12 +164,52 @@ TEST_F(TerminalBackend, AWaitSourceEndsTheWaitWhenItsHandlerSaysSo) {
   platform_->wait(150, Platform::WakeOn::kNewInput);
   EXPECT_GE(platform_->monotonicMs() - t1, 150);
   EXPECT_EQ(calls, 2);
-  platform_->removeWaitSource(id);
+  source.reset(); // the handle takes its source out of the wait
   ASSERT_EQ(write(fds[1], "z", 1), 1);
   platform_->wait(50, Platform::WakeOn::kNewInput);
   EXPECT_EQ(calls, 2);
   close(fds[0]);
   close(fds[1]);
+}
+
+TEST_F(TerminalBackend, ASourceThatHangsUpIsDroppedAndTheWaitSleepsAgain) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  int failures = 0;
+  WaitSources::Handle source =
+      platform_->addWaitSource({fds[0], [] { return false; }, [&] { ++failures; }});
+  platform_->wait(50, Platform::WakeOn::kNewInput); // the first frame is out of the way
+  close(fds[1]); // the far end is gone: poll() reports a hang-up on every call from now on
+  const long before = platform_->wakeUps();
+  platform_->wait(5000, Platform::WakeOn::kNewInput);
+  EXPECT_EQ(failures, 1);
+  EXPECT_FALSE(source.active());
+  EXPECT_EQ(platform_->wakeUps() - before, 1);
+  const auto t0 = platform_->monotonicMs();
+  platform_->wait(200, Platform::WakeOn::kNewInput);
+  EXPECT_GE(platform_->monotonicMs() - t0, 200);
+  EXPECT_EQ(platform_->wakeUps() - before, 2); // then once, at the deadline
+  close(fds[0]);
+}
+
+TEST_F(TerminalBackend, TheModemsAnswerEndsTheWaitAndAfterTheCallTheWaitSleeps) {
+  test::PtyHayesModem modem({});
+  setenv("KIDSWARDEN_COM1", modem.device().c_str(), 1);
+  SerialLine& line = platform_->serial();
+  line.open(1, 1200);
+  platform_->wait(50, Platform::WakeOn::kNewInput); // the first frame is out of the way
+  line.write("AT\r");
+  const auto t0 = platform_->monotonicMs();
+  platform_->wait(5000, Platform::WakeOn::kNewInput);
+  EXPECT_LT(platform_->monotonicMs() - t0, 1000); // the answer woke it
+  EXPECT_EQ(line.readItem(), "AT");
+  EXPECT_EQ(line.readItem(), "OK");
+  line.close();
+  modem.say("\r\nRING\r\n");
+  const long before = platform_->wakeUps();
+  platform_->wait(200, Platform::WakeOn::kNewInput);
+  EXPECT_EQ(platform_->wakeUps() - before, 1); // only the deadline
+  unsetenv("KIDSWARDEN_COM1");
 }
 
 TEST_F(TerminalBackend, FramesComeAtMostEverySixteenMilliseconds) {
