@@ -2,6 +2,7 @@
 #include "sitter/dialing.h"
 
 #include <array>
+#include <cstdint>
 
 #include "forms/form_engine.h"
 #include "platform/cp437.h"
@@ -146,22 +147,171 @@ std::string onlyDialCharacters(std::string_view digits) {
 
 namespace {
 
-constexpr double kResponseSeconds = 4;
-constexpr double kHangUpSeconds = 1;
+// What the modem's answers do to a call: the three that end a dial show their text and dial
+// the same number again; CONNECT (with or without the speed after it) means the call was
+// answered. Every other item (the echo, OK, RING) changes nothing.
+struct AnswerRule {
+  std::string_view text;
+  const char* shown; // at row 20, column 52; nullptr: nothing is shown
+  bool redial;
+};
+constexpr std::array<AnswerRule, 4> kAnswerRules = {{
+    {"BUSY", "BUSY       ", true},
+    {"NO CARRIER", "NO ANSWER", true},
+    {"NO DIALTONE", "NO DIALTONE", true},
+    {"CONNECT", nullptr, false},
+}};
 
-// What the dialing box shows for a modem's answer that makes the call start again.
-const char* redialText(const std::string& response) {
-  if (response == "BUSY") return "BUSY       ";
-  if (response == "NO CARRIER") return "NO ANSWER";
-  if (response == "NO DIALTONE") return "NO DIALTONE";
+const AnswerRule* ruleFor(std::string_view item) {
+  for (const AnswerRule& rule : kAnswerRules)
+    if (item == rule.text || (!rule.redial && item.starts_with(std::string(rule.text) + " ")))
+      return &rule;
   return nullptr;
 }
 
+// The longest a call sleeps without a key or an answer; it then looks again.
+constexpr std::int64_t kAnswerWaitMs = 60000;
+
 bool hangsUp(KeyWord key) { return key.ch == 13 || key.ch == 27 || key.ch == 'H' || key.ch == 'h'; }
+
+// A character a modem dials: a number holding none of them is nothing to call.
+bool hasDialDigit(std::string_view dial) {
+  return dial.find_first_of("0123456789*#") != std::string_view::npos;
+}
+
+// One call through a Hayes modem, from the first dial command to the hang-up.
+class ModemCall {
+public:
+  enum class State { kDialing, kAnswered, kWaitingToRedial, kHangingUp };
+
+  ModemCall(Forms& forms, const ModemTimings& timings, std::string command, bool pulse, int baud)
+      : forms_(forms), ui_(forms.ui), line_(forms.ui.platform.serial()), timings_(timings),
+        command_(std::move(command)), pulse_(pulse), baud_(static_cast<std::size_t>(baud)) {}
+
+  void run() {
+    probe();
+    State state = dial();
+    for (;;) {
+      switch (state) {
+      case State::kDialing:
+      case State::kAnswered: state = awaitAnswer(state); break;
+      case State::kWaitingToRedial: state = waitToRedial(); break;
+      case State::kHangingUp: return hangUp();
+      }
+    }
+  }
+
+private:
+  // Is there a modem at all? "AT" must bring some answer within the probe time; what it
+  // brought (the echo, OK) is no answer to the call.
+  void probe() {
+    send("AT\r");
+    Platform& p = ui_.platform;
+    const std::int64_t end = p.monotonicMs() + timings_.probeMs;
+    bool heard = false;
+    for (;;) {
+      while (const auto item = line_.readItem()) {
+        heard = true;
+        if (*item != "AT") return discardAnswers(); // the result, not only the echo
+      }
+      const std::int64_t now = p.monotonicMs();
+      if (now >= end) break;
+      p.wait(end - now, Platform::WakeOn::kNewInput); // keys wait for the call
+    }
+    if (!heard) throw SerialDeviceError(kErrorDeviceTimeout, "the modem does not answer");
+    discardAnswers();
+  }
+
+  void discardAnswers() {
+    while (line_.readItem()) {
+    }
+  }
+
+  // Sends the dial command; whatever the modem said before it answers the last dial.
+  State dial() {
+    discardAnswers();
+    if (!pulse_) printAt(ui_, 20, 52, "Dialing #  ");
+    send(command_);
+    return State::kDialing;
+  }
+
+  // Until the modem's answer changes the state or the sitter hangs up; every answer
+  // already received is acted on before the wait.
+  State awaitAnswer(State state) {
+    for (;;) {
+      KeyWord key;
+      if (readKeyNow(ui_, key) && hangsUp(key)) return State::kHangingUp;
+      while (const auto item = line_.readItem()) {
+        const AnswerRule* rule = ruleFor(*item);
+        if (!rule) continue;
+        if (rule->shown) printAt(ui_, 20, 52, rule->shown);
+        const State next = rule->redial ? State::kWaitingToRedial : State::kAnswered;
+        if (next != state) return next;
+      }
+      ui_.platform.wait(kAnswerWaitMs); // a key or the modem's next answer
+    }
+  }
+
+  // The answer stays in view; a key ends the wait early, and H, Enter or Esc hang up.
+  State waitToRedial() {
+    pauseSeconds(ui_, timings_.redialWaitMs / 1000.0);
+    KeyWord key;
+    if (readKeyNow(ui_, key) && hangsUp(key)) return State::kHangingUp;
+    return dial();
+  }
+
+  // A modem that is online hears "+++" as an escape only with a guard time of silence
+  // before and after it; "ATH" then hangs up. While it still dials, the first "+" ends the
+  // dial and "ATH" finds it in command mode. Each silence starts when the bytes before it
+  // have left the port (a UART still sends what its buffer holds). The sequence runs whole:
+  // keys typed meanwhile are taken and dropped, so that none cuts a silence short.
+  void hangUp() {
+    keepSilence();
+    send("+++");
+    keepSilence();
+    send("ATH\r");
+    keepSilence();
+    line_.close();
+    forms_.numberToDial.clear();
+  }
+
+  void send(std::string_view bytes) {
+    line_.write(bytes);
+    lastSent_ = bytes.size();
+  }
+
+  void keepSilence() {
+    line_.drain(timings_.drainMs);
+    // 10 bits a byte on the line, rounded up.
+    const auto lineMs = static_cast<int>((lastSent_ * 10000 + baud_ - 1) / baud_);
+    sleepTakingKeys(timings_.guardMs + lineMs);
+  }
+
+  void sleepTakingKeys(int ms) {
+    Platform& p = ui_.platform;
+    const std::int64_t end = p.monotonicMs() + ms;
+    for (;;) {
+      p.pollDevices();
+      while (p.keyboard().keyWaiting()) p.keyboard().readKey();
+      const std::int64_t now = p.monotonicMs();
+      if (now >= end) return;
+      p.wait(end - now, Platform::WakeOn::kNewInput);
+    }
+  }
+
+  Forms& forms_;
+  Ui& ui_;
+  SerialLine& line_;
+  const ModemTimings& timings_;
+  const std::string command_;
+  const bool pulse_;
+  const std::size_t baud_;
+  std::size_t lastSent_ = 0; // bytes of the last write
+};
 
 } // namespace
 
-void dialNumber(Forms& forms, SitterState& state) {
+void dialNumber(Forms& forms, SitterState& state, const ModemTimings& timings) {
   Ui& ui = forms.ui;
   if (!modemInUse(forms)) return;
   const RecordFile& modem = forms.records.modem;
@@ -174,49 +324,24 @@ void dialNumber(Forms& forms, SitterState& state) {
     refusalTones(ui);
     return;
   }
-  if (number != "911" && number.size() < 7) {
+  const std::string digits = dialString(number);
+  // Only what a dial string may hold reaches the modem: a ";" or a letter a parent typed
+  // into a phone field cannot become a command. A field never written holds no digit at
+  // all, and "ATDT" alone would take the line with nothing dialed.
+  const std::string dial = onlyDialCharacters(digits);
+  if (number != "911" && (number.size() < 7 || !hasDialDigit(dial))) {
     refusalTones(ui);
     return;
   }
   SerialLine& line = ui.platform.serial();
   line.close();
   line.open(port, baud);
-  const std::string digits = dialString(number);
   if (digits.size() >= 4 && digits[3] == ' ') {
     refusalTones(ui);
     line.close(); // the line is never left open after an attempt
     return;
   }
-  // Only what a dial string may hold reaches the modem: a ";" or a letter a parent typed
-  // into a phone field cannot become a command.
-  const std::string command =
-      std::string(pulse ? "ATDP" : "ATDT") + onlyDialCharacters(digits) + "\r";
-  std::string response; // the last answer stays the current one until another comes
-  const auto hangUp = [&] {
-    line.write("+++\r");
-    pauseSeconds(ui, kHangUpSeconds);
-    line.write("ATH\r\r");
-    pauseSeconds(ui, kHangUpSeconds);
-    line.close();
-    forms.numberToDial.clear();
-  };
-  for (;;) {
-    if (!pulse) printAt(ui, 20, 52, "Dialing #  ");
-    line.write(command);
-    for (;;) {
-      KeyWord key;
-      if (readKeyNow(ui, key) && hangsUp(key)) return hangUp();
-      if (auto item = line.readItem()) response = *item;
-      if (const char* shown = redialText(response)) {
-        printAt(ui, 20, 52, shown);
-        pauseSeconds(ui, kResponseSeconds); // a key ends it early
-        // H pressed meanwhile hangs up at once rather than after one more dial.
-        if (readKeyNow(ui, key) && hangsUp(key)) return hangUp();
-        break; // the same number again
-      }
-      ui.platform.wait(60000); // a key or the modem's next answer
-    }
-  }
+  ModemCall(forms, timings, std::string(pulse ? "ATDP" : "ATDT") + dial + "\r", pulse, baud).run();
 }
 
 } // namespace kw

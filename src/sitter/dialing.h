@@ -29,10 +29,18 @@ void showModemReminder(Ui& ui);
 bool modemInUse(Forms& forms);
 // The characters of a dial string that a Hayes modem dials; everything else is dropped.
 std::string onlyDialCharacters(std::string_view digits);
+// How long the steps of a call wait, in milliseconds.
+struct ModemTimings {
+  int redialWaitMs = 4000; // BUSY, NO ANSWER or NO DIALTONE shown before the next dial
+  int probeMs = 2000;      // for any answer to "AT" before the first dial
+  int guardMs = 1000;      // the silence before "+++", after it, and after "ATH"
+  int drainMs = 1000;      // at most, for what was written to leave the port
+};
+
 // One dial attempt for forms.numberToDial: returns at once without a modem, refuses with two
-// beeps a number that cannot be dialed, and otherwise dials through the serial line until
-// H, Enter or Esc hangs up (redialing after BUSY, NO CARRIER or NO DIALTONE). Throws
-// SerialDeviceError when the line fails.
-void dialNumber(Forms& forms, SitterState& state);
+// beeps a number that cannot be dialed, and otherwise makes sure a modem answers, dials
+// through the serial line and redials after each BUSY, NO CARRIER or NO DIALTONE, until H,
+// Enter or Esc hangs up. Throws SerialDeviceError when the line fails or no modem answers.
+void dialNumber(Forms& forms, SitterState& state, const ModemTimings& timings = {});
 
 } // namespace kw

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pty_hayes_modem.h"
 #include "pty_terminal.h"
 
 namespace kw::test {
@@ -516,85 +518,89 @@ TEST_F(Program, SittersScreenHoldsAgainstInterruptsAndComesBackAfterAKill) {
   ASSERT_TRUE(t->waitFor([&] { return mainScreenShown(); })) << screenDump();
 }
 
-// A Hayes modem on the far side of a pseudo-terminal, named by KIDSWARDEN_COM1.
-class SimulatedModem {
-public:
-  SimulatedModem() {
-    char name[256];
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
-      throw std::runtime_error("openpty");
-    termios t{};
-    tcgetattr(master_, &t);
-    cfmakeraw(&t);
-    tcsetattr(master_, TCSANOW, &t);
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    name_ = name;
+// The sitter's screen with a modem in use on COM1, the number of place #1 set.
+class ProgramWithModem : public Program {
+protected:
+  PtyTerminal& startAtTheSittersScreen(const std::string& device) {
+    std::ofstream(dir_ / "AEPW.NST", std::ios::binary) << "pw     ";
+    std::ofstream(dir_ / "modem.nst", std::ios::binary) << "11Y1"; // COM1, 1200, in use, tone
+    std::string places(269, ' ');
+    places.replace(74, 8, "555-0123"); // place #1's phone
+    std::ofstream(dir_ / "babyinfo.nst", std::ios::binary) << places;
+    PtyTerminal& t = start({{"KIDSWARDEN_COM1", device}});
+    EXPECT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+    t.send("\x1b[21~");
+    EXPECT_TRUE(t.waitForText(3, "Work and School numbers"));
+    t.send("g");
+    EXPECT_TRUE(t.waitForText(2, "F1 ║ Help", 8000)) << screenDump();
+    return t;
   }
-  ~SimulatedModem() {
-    close(master_);
-    close(slave_);
+  // The modem's last events are these.
+  static bool endsWith(const std::vector<std::string>& events,
+                       const std::vector<std::string>& last) {
+    return events.size() >= last.size() &&
+           std::equal(last.begin(), last.end(), events.end() - static_cast<long>(last.size()));
   }
-  const std::string& device() const { return name_; }
-  // Everything the program has sent so far.
-  const std::string& heard() {
-    char buf[512];
-    for (ssize_t n; (n = read(master_, buf, sizeof buf)) > 0;)
-      heard_.append(buf, static_cast<std::size_t>(n));
-    return heard_;
-  }
-  void say(const std::string& s) {
-    [[maybe_unused]] ssize_t n = write(master_, s.data(), s.size());
-  }
-
-private:
-  int master_ = -1, slave_ = -1;
-  std::string name_, heard_;
 };
 
-TEST_F(Program, SittersScreenDialsThroughASimulatedModem) {
-  SimulatedModem modem;
-  std::ofstream(dir_ / "AEPW.NST", std::ios::binary) << "pw     ";
-  std::ofstream(dir_ / "modem.nst", std::ios::binary) << "11Y1"; // COM1, 1200, in use, tone
-  std::string places(269, ' ');
-  places.replace(74, 8, "555-0123"); // place #1's phone
-  std::ofstream(dir_ / "babyinfo.nst", std::ios::binary) << places;
-  PtyTerminal& t = start({{"KIDSWARDEN_COM1", modem.device()}});
-  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
-  t.send("\x1b[21~");
-  ASSERT_TRUE(t.waitForText(3, "Work and School numbers"));
-  t.send("g");
-  ASSERT_TRUE(t.waitForText(2, "F1 ║ Help", 8000)) << screenDump();
+// A Hayes modem that echoes: BUSY comes with the echo, the second dial connects, H pressed
+// twice still ends the call at the modem (with the real second of silence around "+++"),
+// and a second call works.
+TEST_F(ProgramWithModem, CallsThroughAHayesModemThatEchoes) {
+  test::PtyHayesModem modem({.echo = true, .answers = {{0, "BUSY"}, {1500, "CONNECT 1200"}}});
+  PtyTerminal& t = startAtTheSittersScreen(modem.device());
   t.send("\x1b[21~"); // F10: the parents
-  ASSERT_TRUE(t.waitFor([&] { return modem.heard() == "ATDT5550123\r"; })) << modem.heard();
-  EXPECT_NE(t.rowText(20).find("Dialing #"), std::string::npos);
-  modem.say("\r\nBUSY\r\n");
-  ASSERT_TRUE(t.waitForText(20, "BUSY       "));
-  ASSERT_TRUE(t.waitFor([&] { return modem.heard() == "ATDT5550123\rATDT5550123\r"; }, 6000))
+  ASSERT_TRUE(t.waitForText(20, "BUSY       ")) << screenDump();
+  const auto busyShown = std::chrono::steady_clock::now();
+  EXPECT_TRUE(modem.waitFor(
+      [](const std::string& heard, const auto&) { return heard == "AT\rATDT5550123\r"; }, 100))
       << modem.heard();
-  modem.say("\r\nCONNECT\r\n");
-  t.settle(200);
-  t.send("h");
-  ASSERT_TRUE(t.waitFor([&] { return modem.heard().ends_with("+++\rATH\r\r"); }, 5000))
+  ASSERT_TRUE(
+      modem.waitFor([](const auto&, const auto& events) { return events.size() >= 4; }, 6000));
+  const auto redial = std::chrono::steady_clock::now() - busyShown;
+  EXPECT_GE(redial, std::chrono::milliseconds(3800)); // 4 s under BUSY, then the same number
+  EXPECT_LT(redial, std::chrono::milliseconds(5000));
+  ASSERT_TRUE(modem.waitFor([](const auto&, const auto& e) { return e.size() >= 5; }, 3000));
+  EXPECT_EQ(modem.events(), (std::vector<std::string>{"ok", "dial T5550123", "answer BUSY",
+                                                      "dial T5550123", "answer CONNECT 1200"}));
+  EXPECT_TRUE(modem.offHook());
+  t.send("hh"); // the sitter has answered, and presses H twice
+  ASSERT_TRUE(modem.waitFor(
+      [](const auto&, const auto& e) {
+        return endsWith(e, {"escape", "hang-up", "ok"});
+      },
+      5000))
       << modem.heard();
+  EXPECT_FALSE(modem.offHook());
   ASSERT_TRUE(t.waitForText(2, "F1 ║ Help")) << screenDump();
-  t.send("\x1b[12~"); // F2: 911
-  ASSERT_TRUE(t.waitFor([&] { return modem.heard().ends_with("ATDT911\r"); })) << modem.heard();
+  t.send("\x1b[12~"); // F2: 911, which this modem never answers; Enter hangs up
+  ASSERT_TRUE(modem.waitFor(
+      [](const std::string& heard, const auto&) { return heard.ends_with("AT\rATDT911\r"); }, 5000))
+      << modem.heard();
   t.send("\r");
-  ASSERT_TRUE(t.waitFor([&] { return modem.heard().ends_with("ATDT911\r+++\rATH\r\r"); }, 5000));
+  ASSERT_TRUE(modem.waitFor(
+      [](const std::string& heard, const auto&) { return heard.ends_with("ATDT911\r+++ATH\r"); },
+      5000))
+      << modem.heard();
+  EXPECT_FALSE(modem.offHook());
   ASSERT_TRUE(t.waitForText(2, "F1 ║ Help"));
 }
 
-TEST_F(Program, AMissingModemIsReportedAndTheSittersScreenGoesOn) {
-  std::ofstream(dir_ / "AEPW.NST", std::ios::binary) << "pw     ";
-  std::ofstream(dir_ / "modem.nst", std::ios::binary) << "11Y1";
-  PtyTerminal& t = start({{"KIDSWARDEN_COM1", (dir_ / "no-such-modem").string()}});
-  ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
-  t.send("\x1b[21~");
-  ASSERT_TRUE(t.waitForText(3, "Work and School numbers"));
-  t.send("g");
-  ASSERT_TRUE(t.waitForText(2, "F1 ║ Help", 8000));
+struct ModemFault {
+  const char* name;
+  bool switchedOff; // a modem that answers nothing; otherwise no device at all
+};
+
+class ModemMissing : public ProgramWithModem, public ::testing::WithParamInterface<ModemFault> {};
+
+TEST_P(ModemMissing, IsReportedAndTheSittersScreenGoesOn) {
+  test::PtyHayesModem modem({.echo = true, .switchedOff = true, .guardMs = 1000, .answers = {}});
+  PtyTerminal& t = startAtTheSittersScreen(
+      GetParam().switchedOff ? modem.device() : (dir_ / "no-such-modem").string());
+  const auto pressed = std::chrono::steady_clock::now();
   t.send("\x1b[12~"); // F2
   ASSERT_TRUE(t.waitForText(20, "Please check modem")) << screenDump();
+  EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::seconds(3));
   EXPECT_TRUE(t.cell(20, 52).blink);
   // After 4 s the sitter's screen is drawn again.
   ASSERT_TRUE(t.waitFor(
@@ -604,6 +610,11 @@ TEST_F(Program, AMissingModemIsReportedAndTheSittersScreenGoesOn) {
   t.send("\x1b[20~"); // the screen works: F9
   ASSERT_TRUE(t.waitForText(2, "I'll be at"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Modems, ModemMissing,
+                         ::testing::Values(ModemFault{"NoDevice", false},
+                                           ModemFault{"SwitchedOff", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Program, GuideIsFoundBesideTheProgramFromAnyFolder) {
   PtyTerminal& t = start(); // the data folder holds no guide program

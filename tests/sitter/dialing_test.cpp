@@ -87,7 +87,7 @@ TEST_F(Dialing, ParenthesesLeaveEmptyCells) {
 struct RefusalCase {
   const char* name;
   const char* inUse;
-  const char* number;
+  std::string number;
   bool phoneMissing;
   bool opens; // the port is opened before the refusal
 };
@@ -115,8 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusalCase{"NoModem", "N", "555-1234", false, false},
                       RefusalCase{"TooShort", "Y", "55512", false, false},
                       RefusalCase{"ParentsPhoneMissing", "Y", "555-1234", true, false},
-                      RefusalCase{"FourthCharacterBlank", "Y", "555 123", false, true}),
+                      RefusalCase{"FourthCharacterBlank", "Y", "555 123", false, true},
+                      // A sitter's phone never written: nothing a modem could dial.
+                      RefusalCase{"NeverWritten", "Y", std::string(14, '\0'), false, false},
+                      RefusalCase{"NoDialDigit", "Y", "(((-)))", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+using Write = FakeSerialLine::Write;
 
 class ModemCall : public Dialing {
 protected:
@@ -138,16 +143,20 @@ protected:
     return run([&] { dialNumber(forms, state); });
   }
   const std::string& sent() { return platform.fakeSerial().sent(); }
-  static constexpr const char* kHangUp = "+++\rATH\r\r";
+  const std::vector<Write>& writes() { return platform.fakeSerial().writes(); }
+  std::vector<std::string> events() { return platform.fakeSerial().modem()->events(); }
+  // The modem's answer to "AT", and the hang-up that reaches a modem in either state.
+  static constexpr const char* kProbe = "AT\r";
+  static constexpr const char* kHangUp = "+++ATH\r";
 };
 
-TEST_F(ModemCall, ToneDialsShowsDialingAndHangsUpOnH) {
-  platform.modem("ATDT911\r\r\nOK\r\n").at([&] {
+TEST_F(ModemCall, ToneProbesDialsShowsDialingAndHangsUpOnH) {
+  platform.modem("AT\r\r\nOK\r\n").modem("ATDT911\r\r\nOK\r\n").at([&] {
     EXPECT_EQ(platform.textAt(20, 52, 11), "Dialing #  ");
   });
   platform.key("H");
   EXPECT_TRUE(call("911"));
-  EXPECT_EQ(sent(), std::string("ATDT911\r") + kHangUp);
+  EXPECT_EQ(sent(), std::string(kProbe) + "ATDT911\r" + kHangUp);
   EXPECT_FALSE(platform.fakeSerial().isOpen());
   EXPECT_EQ(platform.fakeSerial().lastPort(), 1);
   EXPECT_EQ(platform.fakeSerial().lastBaud(), 1200);
@@ -156,12 +165,101 @@ TEST_F(ModemCall, ToneDialsShowsDialingAndHangsUpOnH) {
 
 TEST_F(ModemCall, PulseOnComTwoAt2400WritesNothingBeforeTheAnswers) {
   setModem("2", "2", "2");
+  platform.hayesModem({.echo = false, .answers = {}});
   platform.at([&] { EXPECT_EQ(platform.textAt(20, 52, 11), std::string(11, ' ')); }).key("Enter");
   EXPECT_TRUE(call("1-800-555-1234"));
-  EXPECT_EQ(sent(), std::string("ATDP18005551234\r") + kHangUp);
+  EXPECT_EQ(sent(), std::string(kProbe) + "ATDP18005551234\r" + kHangUp);
   EXPECT_EQ(platform.fakeSerial().lastPort(), 2);
   EXPECT_EQ(platform.fakeSerial().lastBaud(), 2400);
 }
+
+TEST_F(ModemCall, EchoAndBusyInOneWriteShowBusyAtOnceAndRedialFourSecondsLater) {
+  platform.hayesModem({.echo = true, .answers = {{0, "BUSY"}, {1500, "CONNECT 2400"}}});
+  // The first wait after the dial is the 4 s under BUSY: nothing waits for another read.
+  platform.at([&] {
+    EXPECT_EQ(platform.textAt(20, 52, 11), "BUSY       ");
+    EXPECT_EQ(platform.monotonicMs(), 0);
+  });
+  platform.pause(8000).key("H");
+  EXPECT_TRUE(call("555-1234"));
+  ASSERT_GE(writes().size(), 3u);
+  EXPECT_EQ(writes()[1], (Write{0, "ATDT5551234\r"}));
+  EXPECT_EQ(writes()[2], (Write{4000, "ATDT5551234\r"}));
+  EXPECT_EQ(events(),
+            (std::vector<std::string>{"ok", "dial T5551234", "answer BUSY", "dial T5551234",
+                                      "answer CONNECT 2400", "escape", "hang-up", "ok"}));
+  EXPECT_FALSE(platform.fakeSerial().modem()->offHook());
+}
+
+TEST_F(ModemCall, ASilentModemAfterARedialIsWaitedOnNotDialedAgain) {
+  // BUSY once, then the modem dials and dials: no command may interrupt it.
+  platform.hayesModem({.echo = false, .answers = {{300, "BUSY"}}});
+  platform.pause(20000).key("h");
+  EXPECT_TRUE(call("555-1234"));
+  EXPECT_EQ(sent(), std::string(kProbe) + "ATDT5551234\rATDT5551234\r" + kHangUp);
+  EXPECT_EQ(writes()[2].ms, 4300);
+  // The hang-up's first "+" ends the dial; "ATH" then finds the modem in command mode.
+  EXPECT_EQ(events(), (std::vector<std::string>{"ok", "dial T5551234", "answer BUSY",
+                                                "dial T5551234", "aborted", "ok"}));
+  EXPECT_FALSE(platform.fakeSerial().modem()->offHook());
+}
+
+TEST_F(ModemCall, AnAnswerThatCameBeforeTheRedialIsNoAnswerToIt) {
+  platform.hayesModem({.echo = true, .answers = {{0, "BUSY"}}});
+  // A late NO CARRIER under BUSY answers the first dial, not the second.
+  platform.pause(1000).modem("\r\nNO CARRIER\r\n").pause(10000).key("H");
+  EXPECT_TRUE(call("555-1234"));
+  EXPECT_EQ(sent(), std::string(kProbe) + "ATDT5551234\rATDT5551234\r" + kHangUp);
+}
+
+TEST_F(ModemCall, TheSecondDialConnectsWithAModemThatAbortsOnAnyCharacter) {
+  platform.hayesModem({.echo = true, .answers = {{0, "BUSY"}, {6000, "CONNECT"}}});
+  platform.pause(12000).at([&] {
+    EXPECT_TRUE(platform.fakeSerial().modem()->offHook());
+    EXPECT_EQ(platform.textAt(20, 52, 11), "Dialing #  "); // CONNECT is not shown
+  });
+  platform.key("H");
+  EXPECT_TRUE(call("555-1234"));
+  EXPECT_EQ(platform.fakeSerial().modem()->dials(), 2);
+  EXPECT_EQ(events(),
+            (std::vector<std::string>{"ok", "dial T5551234", "answer BUSY", "dial T5551234",
+                                      "answer CONNECT", "escape", "hang-up", "ok"}));
+}
+
+struct HangUpCase {
+  const char* name;
+  std::vector<const char*> keys; // pressed together
+};
+
+class HangUp : public ModemCall, public ::testing::WithParamInterface<HangUpCase> {};
+
+TEST_P(HangUp, RunsWholeWithItsSilencesAndEndsTheCallAtTheModem) {
+  platform.hayesModem({.echo = true, .answers = {{500, "CONNECT"}}});
+  platform.pause(2000);
+  for (const char* key : GetParam().keys) platform.key(key);
+  EXPECT_TRUE(call("555-1234"));
+  // H at 2000. At 1200 baud the silences are 1 s each plus the time the bytes before them
+  // take on the line: "ATDT5551234\r" 100 ms, "+++" 25 ms, "ATH\r" 34 ms.
+  EXPECT_EQ(writes(), (std::vector<Write>{
+                          {0, "AT\r"}, {0, "ATDT5551234\r"}, {3100, "+++"}, {4125, "ATH\r"}}));
+  EXPECT_EQ(platform.fakeSerial().drains(),
+            (std::vector<Write>{{2000, "1000"}, {3100, "1000"}, {4125, "1000"}}));
+  EXPECT_EQ(platform.monotonicMs(), 5159); // then the port is closed
+  EXPECT_FALSE(platform.fakeSerial().isOpen());
+  EXPECT_TRUE(platform.keyboard().empty()); // keys pressed meanwhile were taken
+  const std::vector<std::string> e = events();
+  ASSERT_GE(e.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(e.end() - 3, e.end()),
+            (std::vector<std::string>{"escape", "hang-up", "ok"}))
+      << GetParam().name;
+  EXPECT_FALSE(platform.fakeSerial().modem()->offHook());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HangUp,
+                         ::testing::Values(HangUpCase{"H", {"H"}}, HangUpCase{"HTwice", {"H", "H"}},
+                                           HangUpCase{"EnterThenEsc", {"Enter", "Esc"}},
+                                           HangUpCase{"HThenOtherKeys", {"h", "x", "F2", "y"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct AnswerCase {
   const char* answer;
@@ -170,34 +268,80 @@ struct AnswerCase {
 
 class ModemAnswer : public ModemCall, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(ModemAnswer, IsShownAndTheSameNumberIsDialedAgainAfterFourSeconds) {
-  platform.modem(std::string("\r\n") + GetParam().answer + "\r\n").at([&] {
-    EXPECT_EQ(platform.textAt(20, 52, 11), GetParam().shown);
-  });
-  // The answer to the second dial replaces the first; another key than H does nothing.
-  platform.modem("\r\nCONNECT\r\n").pause(4000).key("x").key("Esc");
+TEST_P(ModemAnswer, IsShownAndTheSameNumberIsDialedAgainFourSecondsLater) {
+  platform.hayesModem({.echo = true, .answers = {{100, GetParam().answer}, {100, "CONNECT"}}});
+  platform.pause(200).at([&] { EXPECT_EQ(platform.textAt(20, 52, 11), GetParam().shown); });
+  // Another key than H, Enter or Esc does nothing.
+  platform.pause(4000).key("x").pause(1000).key("Esc");
   EXPECT_TRUE(call("555-1234"));
-  EXPECT_EQ(sent(), std::string("ATDT5551234\rATDT5551234\r") + kHangUp);
+  EXPECT_EQ(sent(), std::string(kProbe) + "ATDT5551234\rATDT5551234\r" + kHangUp);
+  EXPECT_EQ(writes()[2].ms, 4100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ModemAnswer,
                          ::testing::Values(AnswerCase{"BUSY", "BUSY       "},
                                            AnswerCase{"NO CARRIER", "NO ANSWER  "},
-                                           AnswerCase{"NO DIALTONE", "NO DIALTONE"}));
+                                           AnswerCase{"NO DIALTONE", "NO DIALTONE"},
+                                           AnswerCase{"RING\r\n\r\nBUSY", "BUSY       "}));
 
-TEST_F(ModemCall, ASilentModemAfterBusyIsDialedAgainEveryFourSecondsUntilH) {
-  // Dials at 0, 4, 8 and 12 s; H during the next four seconds hangs up without a fifth.
-  platform.modem("BUSY\r").pause(12500).key("h");
+TEST_F(ModemCall, HDuringTheFourSecondsHangsUpWithoutAnotherDial) {
+  platform.hayesModem({.echo = true, .answers = {{0, "BUSY"}}});
+  platform.pause(1000).key("H");
   EXPECT_TRUE(call("555-1234"));
-  std::string dials;
-  for (int i = 0; i < 4; ++i) dials += "ATDT5551234\r";
-  EXPECT_EQ(sent(), dials + kHangUp);
+  EXPECT_EQ(sent(), std::string(kProbe) + "ATDT5551234\r" + kHangUp);
+}
+
+struct ProbeCase {
+  std::int64_t answerMs; // when the modem answers "AT"
+  bool dials;
+};
+
+class Probe : public ModemCall, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(Probe, AModemSilentForTwoSecondsIsADeviceTimeOut) {
+  platform.pause(GetParam().answerMs).modem("OK\r").key("H");
+  forms.numberToDial = "911";
+  int code = 0;
+  try {
+    run([&] { dialNumber(forms, state); });
+  } catch (const SerialDeviceError& e) {
+    code = e.code;
+  }
+  if (GetParam().dials) {
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(sent(), std::string(kProbe) + "ATDT911\r" + kHangUp);
+  } else {
+    EXPECT_EQ(code, kErrorDeviceTimeout); // "Please check modem", as for every serial error
+    EXPECT_EQ(sent(), kProbe);
+    EXPECT_EQ(platform.monotonicMs(), 2000);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Probe,
+                         ::testing::Values(ProbeCase{1999, true}, ProbeCase{2000, false}),
+                         [](const auto& info) { return std::to_string(info.param.answerMs); });
+
+TEST_F(ModemCall, WhatTheProbeBroughtIsNoAnswerToTheDial) {
+  // A slow modem's OK to "AT" and a stray BUSY, read before the dial, are dropped.
+  platform.modem("AT\r").modem("\r\nOK\r\n\r\nBUSY\r\n").at([&] {
+    EXPECT_EQ(platform.textAt(20, 52, 11), "Dialing #  ");
+  });
+  platform.key("H");
+  EXPECT_TRUE(call("911"));
+  EXPECT_EQ(sent(), std::string(kProbe) + "ATDT911\r" + kHangUp);
+}
+
+TEST_F(ModemCall, AnEchoOnlyProbeStillFindsTheModem) {
+  // Echo without a result within the two seconds: the modem is there.
+  platform.modem("AT\r").pause(3000).key("H");
+  EXPECT_TRUE(call("911"));
+  EXPECT_EQ(writes()[1], (Write{2000, "ATDT911\r"}));
 }
 
 TEST_F(ModemCall, OnlyDialCharactersReachTheModem) {
-  platform.key("H");
+  platform.hayesModem({.echo = true, .answers = {}}).key("H");
   EXPECT_TRUE(call("555;ATH")); // a parent's field cannot become a modem command
-  EXPECT_EQ(sent().substr(0, sent().find('\r') + 1), "ATDT555T\r");
+  EXPECT_EQ(writes()[1].bytes, "ATDT555T\r");
   EXPECT_EQ(onlyDialCharacters("1(800)*#,W P T+-;!@xa\x01"), "1(800)*#,W P T+-");
 }
 
