@@ -19,11 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/hayes_modem.h"
+#include "pty_hayes_modem.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kHeldSeconds = 10;
-constexpr double kDialSeconds = 10;
+constexpr double kDialSeconds = 20;
 
 double secondsSince(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
@@ -117,22 +120,17 @@ int main(int argc, char** argv) {
   ws.ws_row = 25;
   ws.ws_col = 80;
   const auto started = Clock::now();
-  // A modem that answers BUSY once and then stays silent, on a pseudo-terminal named COM1:
-  // the program then waits 4 s and dials again, over and over.
-  int modem = -1, modemLine = -1;
-  char modemName[256];
-  if (openpty(&modem, &modemLine, modemName, nullptr, nullptr) != 0) return 1;
-  termios raw{};
-  tcgetattr(modem, &raw);
-  cfmakeraw(&raw);
-  tcsetattr(modem, TCSANOW, &raw);
-  fcntl(modem, F_SETFL, fcntl(modem, F_GETFL) | O_NONBLOCK);
+  // A Hayes modem on a busy line, on a pseudo-terminal named COM1: every dial is answered
+  // BUSY after a second, and the program dials again 4 s after each answer.
+  kw::HayesModem::Options busyLine;
+  for (int i = 0; i < 100; ++i) busyLine.answers.push_back({1000, "BUSY"});
+  kw::test::PtyHayesModem modem(busyLine);
   c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
   if (c.pid == 0) {
     if (chdir(tmpl.c_str()) != 0) _exit(126);
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
-    setenv("KIDSWARDEN_COM1", modemName, 1);
+    setenv("KIDSWARDEN_COM1", modem.device().c_str(), 1);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -219,37 +217,26 @@ int main(int argc, char** argv) {
       100.0 * static_cast<double>(cpuTicks(c.pid) - sitterCpu0) / hz / sitterS;
   const double sitterWakePerS = static_cast<double>(wakeUps(c.pid) - sitterWake0) / sitterS;
 
-  // Dialing: F2 on the sitter's screen, BUSY, then redials every 4 s while the sitter waits.
+  // Dialing: F2 on the sitter's screen on a busy line; the program sleeps between answers.
   k = write(c.master, "\x1b[12~", 5);
-  std::string heard;
   const auto dialStart = Clock::now();
-  char modemBuf[256];
-  while (secondsSince(dialStart) < 5 && heard.find("ATDT911") == std::string::npos) {
-    c.pump(50);
-    for (ssize_t n; (n = read(modem, modemBuf, sizeof modemBuf)) > 0;)
-      heard.append(modemBuf, static_cast<std::size_t>(n));
-  }
-  k = write(modem, "\r\nBUSY\r\n", 8);
-  c.pump(500);
+  while (secondsSince(dialStart) < 5 && modem.events().size() < 2) c.pump(50);
+  const auto dialsSoFar = [&] {
+    int n = 0;
+    for (const std::string& e : modem.events()) n += e.starts_with("dial ") ? 1 : 0;
+    return n;
+  };
+  const int dials0 = dialsSoFar();
   const long long dialCpu0 = cpuTicks(c.pid), dialWake0 = wakeUps(c.pid);
   const auto dialing = Clock::now();
-  while (secondsSince(dialing) < kDialSeconds) {
-    c.pump(250);
-    for (ssize_t n; (n = read(modem, modemBuf, sizeof modemBuf)) > 0;)
-      heard.append(modemBuf, static_cast<std::size_t>(n));
-  }
+  while (secondsSince(dialing) < kDialSeconds) c.pump(250);
   const double dialS = secondsSince(dialing);
   const double dialCpuPercent =
       100.0 * static_cast<double>(cpuTicks(c.pid) - dialCpu0) / hz / dialS;
   const double dialWakePerS = static_cast<double>(wakeUps(c.pid) - dialWake0) / dialS;
-  std::size_t dials = 0;
-  for (std::size_t at = heard.find("ATDT911"); at != std::string::npos;
-       at = heard.find("ATDT911", at + 1))
-    ++dials;
+  const int dials = dialsSoFar() - dials0;
   k = write(c.master, "h", 1); // hang up
-  c.pump(2500);
-  close(modem);
-  close(modemLine);
+  c.pump(4000);
 
   kill(c.pid, SIGTERM);
   int status;
@@ -271,10 +258,9 @@ int main(int argc, char** argv) {
   row("CPU on the sitter's screen", fmt("%.3f %%", sitterCpuPercent), "<= 0.05 % of one core");
   row("wake-ups on the sitter's screen", fmt("%.3f /s", sitterWakePerS),
       "<= 0.1 /s (reminder off)");
-  row("CPU while dialing (redial every 4 s)", fmt("%.3f %%", dialCpuPercent),
-      "~ 0, like any other wait");
-  row("wake-ups while dialing", fmt("%.2f /s", dialWakePerS),
-      fmt("%.0f dial commands sent", static_cast<double>(dials)).c_str());
+  row("CPU while dialing a busy line", fmt("%.3f %%", dialCpuPercent), "~ 0, like any other wait");
+  row("wake-ups while dialing a busy line", fmt("%.2f /s", dialWakePerS),
+      (std::to_string(dials) + " dials in 20 s (1 per 5 s)").c_str());
   row("a key to its frame (median)",
       latencies.empty() ? "no frame" : fmt("%.2f ms", latencies[latencies.size() / 2]), "<= 2 ms");
   return 0;
