@@ -32,7 +32,8 @@ bool enterDataFolder(const std::string& folder) {
   for (std::size_t at = 1; at <= folder.size(); ++at) {
     if (at != folder.size() && folder[at] != '/') continue;
     const std::string part = folder.substr(0, at);
-    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    // The family's data: a folder made here is for its owner only.
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
   return chdir(folder.c_str()) == 0;
 }

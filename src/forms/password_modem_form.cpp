@@ -2,8 +2,12 @@
 #include "forms/password_modem_form.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/errors.h"
+#include "storage/file_layer.h"
 #include "ui/primitives.h"
 
 namespace kw {
@@ -74,12 +78,20 @@ void enterModemSettings(Forms& forms) {
 
 } // namespace
 
+void securePasswordFile() {
+  if (!files::makeOwnerOnlyIfPresent(kPasswordFile))
+    throw FatalError(std::string("cannot keep \"") + kPasswordFile +
+                     "\" for its owner only: " + std::strerror(errno));
+}
+
 PasswordState readStoredPassword() {
   RecordFile file;
   openPasswordFile(file);
   PasswordState state;
-  state.passwordMissing = file.recordCount() == 0;
   file.read(1);
+  // A record never written whole (NUL bytes only) holds no password anyone could type.
+  state.passwordMissing =
+      file.recordCount() == 0 || file.field(1).find_first_not_of('\0') == std::string::npos;
   state.password = state.passwordMissing ? "" : withoutTrailingBlanks(file.field(1));
   return state;
 }

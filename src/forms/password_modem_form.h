@@ -18,6 +18,9 @@ struct PasswordState {
 };
 
 PasswordState readStoredPassword();
+// Makes an existing password file readable by its owner only (a file copied in, or kept
+// from an older version); throws FatalError naming the file when that cannot be done.
+void securePasswordFile();
 void drawPasswordModemForm(Forms& forms);
 void runPasswordModemForm(Forms& forms);
 // True when a password is stored; otherwise the refusal (two tones, "Please  ENTER  a

@@ -2,6 +2,7 @@
 #include "shell/startup.h"
 
 #include "forms/form_engine.h"
+#include "forms/password_modem_form.h"
 #include "forms/serial_errors.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
@@ -66,6 +67,7 @@ void startUp(Program& program) {
     SitterState state; // a sitter's number: no parents' place to miss
     dialNumber(f, state);
   };
+  securePasswordFile();
   readRebootGuard(program);
   initMouse(ui);
   ui.screenRows = kScreenRows;

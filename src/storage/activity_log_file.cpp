@@ -10,10 +10,17 @@
 #include "storage/records.h"
 
 namespace kw {
+namespace {
+
+// The log is the parents' record of the evening: it is opened as a secret is, never through
+// a symbolic link, and kept for its owner only.
+void openLog(RecordFile& file) { file.openPrivate(layout::kActivityLog); }
+
+} // namespace
 
 void appendLogEntry(std::string_view text) {
   RecordFile file;
-  file.open(layout::kActivityLog);
+  openLog(file);
   // After the last whole record: a record torn by a crash is written over (when less than
   // half of it got to the disk) or kept, but never hides the entries before it.
   const auto number = static_cast<int>(file.recordCount() + 1);
@@ -23,13 +30,13 @@ void appendLogEntry(std::string_view text) {
 
 ActivityLogReader::ActivityLogReader() {
   RecordFile file;
-  file.open(layout::kActivityLog);
+  openLog(file);
   count_ = file.recordCount();
 }
 
 std::string ActivityLogReader::entry(std::int64_t number) {
   RecordFile file;
-  file.open(layout::kActivityLog);
+  openLog(file);
   file.read(static_cast<int>(number));
   return file.field(1);
 }
@@ -39,7 +46,7 @@ void clearActivityLog() {
     throw FatalError(std::string("cannot delete \"") + layout::kActivityLog.file +
                      "\": " + std::strerror(errno));
   RecordFile file;
-  file.open(layout::kActivityLog); // a new, empty log
+  openLog(file); // a new, empty log
 }
 
 } // namespace kw

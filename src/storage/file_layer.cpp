@@ -69,6 +69,19 @@ void observeSyncs(SyncObserver observer) { syncObserver() = std::move(observer);
 
 bool makeOwnerOnly(int fd) { return ::fchmod(fd, 0600) == 0; }
 
+bool makeOwnerOnlyIfPresent(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  struct stat st {};
+  bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!done && errno == 0) errno = EINVAL;
+  done = done && ::fchmod(fd, 0600) == 0;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return done;
+}
+
 std::int64_t length(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return -1;

@@ -30,6 +30,9 @@ using SyncObserver = std::function<void(const std::string& name)>;
 void observeSyncs(SyncObserver observer);
 // Makes the file readable and writable by its owner only.
 bool makeOwnerOnly(int fd);
+// Makes the file `name`, when there is one, readable and writable by its owner only, never
+// through a symbolic link; false (errno set) when that could not be done.
+bool makeOwnerOnlyIfPresent(const std::string& name);
 // The file's length in bytes, or -1.
 std::int64_t length(int fd);
 

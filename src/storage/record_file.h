@@ -36,9 +36,10 @@ public:
   ~RecordFile();
 
   // Opens (creating an empty file when there is none) for reading and writing; lays the
-  // fields over the buffer. `mode` is the permission of a new file.
+  // fields over the buffer. `mode` is the permission of a new file: the family's data is
+  // for its owner only.
   void open(const std::string& name, std::uint16_t recordLength, std::vector<int> widths,
-            unsigned mode = 0644);
+            unsigned mode = 0600);
   void open(const RecordLayout& layout);
   // Opens a file that holds a secret: never through a symbolic link, and made readable by
   // its owner only whenever it is written.

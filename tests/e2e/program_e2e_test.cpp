@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -646,9 +647,21 @@ TEST_F(Program, CommandLineHelpVersionFolderAndUnknownOptions) {
     EXPECT_NE(t.output.find(c.says), std::string::npos) << t.output;
     EXPECT_FALSE(t.altScreen) << c.args[0]; // the terminal was never taken
   }
+  const mode_t previous = umask(0); // the loosest umask: the program still keeps it private
   PtyTerminal& t = startProgram(KW_PROGRAM, {folder});
+  umask(previous);
   ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "edchk.nst"));
+  namespace fs = std::filesystem;
+  for (const fs::path& made : {dir_ / "new", dir_ / "new" / "data"})
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    ++files;
+    EXPECT_EQ(entry.status().permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << entry.path();
+  }
+  EXPECT_GT(files, 10); // every record file of the first start
 }
 
 // Killed at random moments while it saves every kind of file, 200 times: each file then

@@ -132,6 +132,44 @@ TEST_F(PasswordModemForm, ExistingPasswordFileOpenToAllIsMadeOwnerOnlyWhenWritte
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(PasswordModemForm, AnExistingPasswordFileIsMadeOwnerOnlyAtStart) {
+  writeFile("AEPW.NST", "old    ");
+  ASSERT_EQ(chmod("AEPW.NST", 0644), 0);
+  securePasswordFile();
+  struct stat st {};
+  ASSERT_EQ(stat("AEPW.NST", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(readFile("AEPW.NST"), "old    ");
+  ASSERT_EQ(unlink("AEPW.NST"), 0);
+  securePasswordFile(); // none: nothing to do, and nothing made
+  EXPECT_FALSE(test::fileExists("AEPW.NST"));
+  ASSERT_EQ(symlink((dir_ / "elsewhere.txt").string().c_str(), "AEPW.NST"), 0);
+  EXPECT_THROW(securePasswordFile(), FatalError); // a link is no password file
+}
+
+struct StoredPasswordCase {
+  const char* name;
+  std::string bytes;
+  bool missing;
+};
+
+class StoredPassword : public PasswordModemForm,
+                       public ::testing::WithParamInterface<StoredPasswordCase> {};
+
+TEST_P(StoredPassword, NeverWrittenBytesAreNoPassword) {
+  writeFile("AEPW.NST", GetParam().bytes);
+  EXPECT_EQ(readStoredPassword().passwordMissing, GetParam().missing) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredPassword,
+    ::testing::Values(StoredPasswordCase{"Empty", "", true},
+                      StoredPasswordCase{"NulBytes", std::string(7, '\0'), true},
+                      StoredPasswordCase{"Blanks", "       ", false},
+                      StoredPasswordCase{"OneCharacterThenNul", std::string("k\0\0\0\0\0\0", 7),
+                                         false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A symbolic link named "AEPW.NST" is never written through, dangling or not: the program
 // stops with the file's name and the reason.
 class PasswordFileLink : public PasswordModemForm, public ::testing::WithParamInterface<bool> {};

@@ -3,9 +3,13 @@
 
 #include "storage/records.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
+#include "storage/activity_log_file.h"
 #include "test_support.h"
 
 namespace kw {
@@ -15,6 +19,27 @@ using test::readFile;
 using test::writeFile;
 
 class RecordFileTest : public test::InTempDir {};
+
+TEST_F(RecordFileTest, EveryNewDataFileIsForItsOwnerOnlyWhateverTheUmask) {
+  const mode_t previous = umask(0);
+  RecordFile f;
+  f.open(layout::kBabyInfo);
+  f.write(1);
+  appendLogEntry("At  9:00 PM  something - 12-13-2026");
+  umask(previous);
+  for (const char* name : {layout::kBabyInfo.file, layout::kActivityLog.file}) {
+    struct stat st {};
+    ASSERT_EQ(stat(name, &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+}
+
+TEST_F(RecordFileTest, TheLogIsNeverWrittenThroughALink) {
+  writeFile("elsewhere.txt", "unrelated");
+  ASSERT_EQ(symlink((dir_ / "elsewhere.txt").string().c_str(), layout::kActivityLog.file), 0);
+  EXPECT_THROW(appendLogEntry("At  9:00 PM  something - 12-13-2026"), FatalError);
+  EXPECT_EQ(readFile("elsewhere.txt"), "unrelated");
+}
 
 TEST_F(RecordFileTest, NewFileIsEmptyAndReadsAsNul) {
   RecordFile f;
