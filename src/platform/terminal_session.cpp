@@ -42,10 +42,20 @@ constexpr std::string_view kColoursReset = "\x1b[0m";
 constexpr std::string_view kKeyboardProtocol[2] = {"\x1b[>14u", "\x1b[<u"};
 
 // Signals that end the program (the terminal is put back first, then the signal goes on to
-// whoever handled it before), and stop, continue and resize.
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                 SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// whoever handled it before): every signal whose default is to end it, and the real-time
+// signals after these. Then stop, continue and resize, and the background terminal reads
+// and writes that the sitter's screen ignores.
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV, SIGABRT,   SIGBUS,
+                                 SIGFPE,  SIGILL,  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                 SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGSYS,  SIGSTKFLT};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGPIPE};
+constexpr int kBackgroundSignals[] = {SIGTTIN, SIGTTOU};
+
+// Calls `f` with every signal that ends the program.
+template <typename F> void forEachFatalSignal(F f) {
+  for (int sig : kFatalSignals) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+}
 
 struct SignalState {
   int in = -1;
@@ -177,7 +187,8 @@ void installHandlers() {
   sigemptyset(&fatal.sa_mask);
   fatal.sa_flags = SA_SIGINFO;
   fatal.sa_sigaction = onFatalSignal;
-  for (int sig : kFatalSignals) sigaction(sig, &fatal, first ? &gState.previous[sig] : nullptr);
+  forEachFatalSignal(
+      [&](int sig) { sigaction(sig, &fatal, first ? &gState.previous[sig] : nullptr); });
   struct sigaction other {};
   sigemptyset(&other.sa_mask);
   other.sa_flags = SA_RESTART;
@@ -188,6 +199,9 @@ void installHandlers() {
                                         : SIG_IGN;
     sigaction(sig, &other, first ? &gState.previous[sig] : nullptr);
   }
+  // Kept as they are until the sitter's screen ignores them.
+  for (int sig : kBackgroundSignals)
+    if (first) sigaction(sig, nullptr, &gState.previous[sig]);
 }
 
 [[noreturn]] void failTerminal(const char* what) {
@@ -277,18 +291,22 @@ void TerminalSession::guardAgainstInterrupts(bool guarded) {
   if (!gState.installed) return;
   if (!guarded) {
     installHandlers();
+    for (int sig : kBackgroundSignals) sigaction(sig, &gState.previous[sig], nullptr);
     return;
   }
   struct sigaction ignore {};
   sigemptyset(&ignore.sa_mask);
   ignore.sa_handler = SIG_IGN;
-  for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) sigaction(sig, &ignore, nullptr);
+  // Interrupts and stops from outside do nothing; nor do the reads and writes of a program
+  // put in the background, which would stop it.
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU}) sigaction(sig, &ignore, nullptr);
 }
 
 void TerminalSession::uninstallHandlers() {
   if (!gState.installed) return;
-  for (int sig : kFatalSignals) sigaction(sig, &gState.previous[sig], nullptr);
+  forEachFatalSignal([](int sig) { sigaction(sig, &gState.previous[sig], nullptr); });
   for (int sig : kOtherSignals) sigaction(sig, &gState.previous[sig], nullptr);
+  for (int sig : kBackgroundSignals) sigaction(sig, &gState.previous[sig], nullptr);
   gState.installed = false;
 }
 

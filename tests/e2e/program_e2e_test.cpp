@@ -147,19 +147,30 @@ TEST_F(Program, ColourPictureShownByteForByte) {
   EXPECT_EQ(t.cell(2, 1).bg.index, 1);  // red
 }
 
-TEST_F(Program, SigtermRestoresTheTerminal) {
+// Every signal whose default ends the program puts the terminal back first.
+class EndingSignal : public Program, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignal, RestoresTheTerminal) {
   PtyTerminal& t = start();
   ASSERT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
   EXPECT_NE(t.mouseMode, 0);
-  kill(t.pid(), SIGTERM);
+  kill(t.pid(), GetParam());
   const int status = t.waitExit();
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(WTERMSIG(status), GetParam());
   EXPECT_FALSE(t.altScreen);
   EXPECT_TRUE(t.cursorVisible);
   EXPECT_EQ(t.mouseMode, 0);
   EXPECT_NE(t.output.rfind("\x1b[?7h"), std::string::npos); // line wrap back on
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         ::testing::Values(SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGIO,
+                                           SIGRTMIN + 3),
+                         [](const auto& info) {
+                           const char* name = sigabbrev_np(info.param);
+                           return std::string(name ? name : "RT") + std::to_string(info.param);
+                         });
 
 TEST_F(Program, MenuByKeyAndByMouseThenQuit) {
   PtyTerminal& t = start();
@@ -495,7 +506,7 @@ TEST_F(Program, SittersScreenHoldsAgainstInterruptsAndComesBackAfterAKill) {
   EXPECT_EQ(file("edchk.nst"), "0");
   // Nothing but the password leaves: keys that stop or interrupt, and the same signals.
   t->send("\x03\x1a\x1c\x04");
-  for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) kill(t->pid(), sig);
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU}) kill(t->pid(), sig);
   t->settle(300);
   EXPECT_TRUE(t->running());
   EXPECT_NE(processState(t->pid()), 'T');
