@@ -138,6 +138,9 @@ namespace {} // namespace
 std::vector<InputEvent> InputDecoder::feed(std::string_view bytes, std::int64_t nowMs) {
   std::vector<InputEvent> out;
   if (bytes.empty()) return out;
+  // A string left open that long is over: what comes now is typed.
+  if (inString_ && nowMs - stringSeenMs_ > kStringPauseMs) inString_ = false;
+  stringSeenMs_ = nowMs;
   pending_.append(bytes);
   decode(out, false);
   // What is left over began in these bytes unless an older partial sequence is still open.
@@ -156,9 +159,49 @@ std::optional<std::int64_t> InputDecoder::deadline() const {
   return pendingSince_ + kEscapeDelayMs;
 }
 
+namespace {
+// The second byte of ESC P (DCS), ESC ] (OSC), ESC X (SOS), ESC ^ (PM) and ESC _ (APC).
+bool opensString(char c) { return c == 'P' || c == ']' || c == 'X' || c == '^' || c == '_'; }
+} // namespace
+
+bool InputDecoder::skipString(bool flushIncomplete) {
+  const std::size_t room = kLongestString - std::min(stringLength_, kLongestString);
+  const std::size_t end = std::min(pending_.size(), room);
+  std::size_t i = 0;
+  bool ended = false;
+  while (i < end && !ended) {
+    const char c = pending_[i++];
+    if (c == '\a' || c == 0x18 || c == 0x1A) { // BEL ends it; CAN and SUB cancel it
+      ended = true;
+    } else if (c == kEsc && i == pending_.size() && !flushIncomplete) {
+      --i; // ESC \ may be on its way
+      break;
+    } else if (c == kEsc && (i == pending_.size() || pending_[i] == '\\')) {
+      i = std::min(i + 1, pending_.size()); // ESC \, the string terminator
+      ended = true;
+    }
+  }
+  stringLength_ += i;
+  pending_.erase(0, i);
+  if (ended || stringLength_ >= kLongestString) inString_ = false;
+  return !inString_;
+}
+
 void InputDecoder::decode(std::vector<InputEvent>& out, bool flushIncomplete) {
   while (!pending_.empty()) {
+    if (inString_ && !skipString(flushIncomplete)) return;
+    if (pending_.empty()) return;
     std::size_t used = 0;
+    if (pending_[0] == kEsc && pending_.size() >= 2 && opensString(pending_[1]) &&
+        (pending_.size() > 2 || !flushIncomplete)) {
+      // A terminal string (a title, a status report, a paste of one) is read whole and
+      // dropped; ESC P alone, with nothing after it in time, is Alt+Shift+P.
+      if (pending_.size() == 2) return;
+      inString_ = true;
+      stringLength_ = 2;
+      pending_.erase(0, 2);
+      continue;
+    }
     if (pending_[0] == kEsc) {
       if (pending_.size() >= 2 && pending_[1] == '[') {
         used = decodeCsi(out);

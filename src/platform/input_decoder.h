@@ -33,6 +33,10 @@ class InputDecoder {
 public:
   // How long a lone ESC waits for the rest of a sequence before it counts as the Esc key.
   static constexpr std::int64_t kEscapeDelayMs = 25;
+  // A terminal string (OSC, DCS, APC, PM, SOS) is read up to its terminator, but at most
+  // this many bytes, and not past a pause this long: it never becomes keys.
+  static constexpr std::size_t kLongestString = 4096;
+  static constexpr std::int64_t kStringPauseMs = 1000;
 
   std::vector<InputEvent> feed(std::string_view bytes, std::int64_t nowMs);
   // Emits what has waited too long for its completion (a lone ESC becomes the Esc key).
@@ -46,6 +50,9 @@ private:
   std::size_t decodeCsi(std::vector<InputEvent>& out);
   std::size_t decodeSs3(std::vector<InputEvent>& out);
   std::size_t decodeEscPrefixed(std::vector<InputEvent>& out);
+  // Drops the bytes of the terminal string under way, up to and with its terminator; false
+  // when it waits for more.
+  bool skipString(bool flushIncomplete);
   void decodeMouse(std::vector<InputEvent>& out, const CsiSequence& seq);
   void decodeFunctionKey(std::vector<InputEvent>& out, const CsiSequence& seq);
   void emitKittyKey(std::vector<InputEvent>& out, const CsiSequence& seq);
@@ -60,6 +67,9 @@ private:
   // The terminal answered the kitty keyboard query: its modifiers are the real shift state.
   // Before that, a modifier in a sequence says only how that one key was pressed.
   bool kitty_ = false;
+  bool inString_ = false;
+  std::size_t stringLength_ = 0;
+  std::int64_t stringSeenMs_ = 0;
 };
 
 } // namespace kw

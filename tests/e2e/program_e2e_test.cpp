@@ -506,6 +506,8 @@ TEST_F(Program, SittersScreenHoldsAgainstInterruptsAndComesBackAfterAKill) {
   EXPECT_EQ(file("edchk.nst"), "0");
   // Nothing but the password leaves: keys that stop or interrupt, and the same signals.
   t->send("\x03\x1a\x1c\x04");
+  // Terminal strings (a title, a status report) are no keys: no password box, no log entry.
+  t->send("\x1b]0;title\a\x1bP1$r0m\x1b\\\x1bXsos F9\x1b\\\x1b_apc\x1b\\");
   for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU}) kill(t->pid(), sig);
   t->settle(300);
   EXPECT_TRUE(t->running());

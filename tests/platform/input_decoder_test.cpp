@@ -107,6 +107,29 @@ const Case kCases[] = {
     {"focus report ignored", "\x1b[I", {}},
     {"cursor position report is not F3", "\x1b[12;40R", {}},
     {"unknown CSI ignored", "\x1b[99x", {}},
+    // Terminal strings are read whole and never become keys; what follows them does.
+    {"OSC ended by BEL",
+     "\x1b]0;title\a"
+     "x",
+     {key('x')}},
+    {"OSC ended by ST", "\x1b]52;c;aGk=\x1b\\x", {key('x')}},
+    {"DCS with an Esc and a key inside",
+     "\x1bP1$r0m\x1b\\"
+     "F",
+     {key('F')}},
+    {"APC", "\x1b_Gi=1;OK\x1b\\a", {key('a')}},
+    {"PM", "\x1b^privacy message\x1b\\a", {key('a')}},
+    {"SOS", "\x1bXstart of string\x1b\\a", {key('a')}},
+    {"a string cancelled by CAN",
+     "\x1b]0;t\x18"
+     "a",
+     {key('a')}},
+    {"an Esc inside a string is part of it",
+     "\x1b]0;t\x1b[A\a"
+     "b",
+     {key('b')}},
+    {"an unfinished string is dropped", "\x1bPqwerty", {}},
+    {"Alt+Shift+P alone is a key", "\x1bP", {alt(25)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, DecodesSequence, ::testing::ValuesIn(kCases));
@@ -168,6 +191,27 @@ TEST(InputDecoder, SplitUtf8CharacterIsJoined) {
   InputDecoder decoder;
   EXPECT_TRUE(decoder.feed("\xC3", 0).empty());
   EXPECT_EQ(decoder.feed("\xBC", 1), std::vector<InputEvent>{key(0x81)}); // ü
+}
+
+TEST(InputDecoder, AStringSplitAcrossReadsIsReadWhole) {
+  InputDecoder decoder;
+  EXPECT_TRUE(decoder.feed("\x1b]0;a long ti", 0).empty());
+  EXPECT_TRUE(decoder.feed("tle with F1 \x1bOP in it\x1b", 10).empty());
+  EXPECT_TRUE(decoder.expire(20).empty()); // the ESC of ESC \ waits for its backslash
+  EXPECT_TRUE(decoder.feed("\\", 30).empty());
+  EXPECT_EQ(decoder.feed("h", 40), std::vector<InputEvent>{key('h')});
+}
+
+TEST(InputDecoder, AStringEndsAtItsLengthCapOrAPause) {
+  InputDecoder decoder;
+  // 4096 bytes at the most, ESC P included.
+  EXPECT_TRUE(decoder.feed("\x1bP" + std::string(4093, 'x'), 0).empty());
+  EXPECT_TRUE(decoder.feed("y", 1).empty()); // the 4096th byte
+  EXPECT_EQ(decoder.feed("y", 2), std::vector<InputEvent>{key('y')});
+  InputDecoder paused;
+  EXPECT_TRUE(paused.feed("\x1b]0;never ended", 0).empty());
+  EXPECT_TRUE(paused.feed("z", 1000).empty()); // within the second: still the string
+  EXPECT_EQ(paused.feed("z", 2001), std::vector<InputEvent>{key('z')});
 }
 
 TEST(InputDecoder, EndlessGarbageNeverGrowsWithoutBound) {
