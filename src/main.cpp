@@ -59,6 +59,11 @@ int main(int argc, char** argv) {
     }
     folder = arg;
   }
+  // Without a terminal nothing could be shown: say so before anything is made on disk.
+  if (!isatty(0) || !isatty(1)) {
+    std::fputs("kidswarden: KidsWarden must be started in a terminal.\n", stderr);
+    return 1;
+  }
   if (!folder.empty() && !enterDataFolder(folder)) {
     std::fprintf(stderr, "kidswarden: cannot use the data folder \"%s\": %s\n", folder.c_str(),
                  std::strerror(errno));

@@ -83,15 +83,65 @@ void TerminalPlatform::checkSize() {
   renderer_.invalidate();
 }
 
+namespace {
+
+// The words of a message laid into lines of at most `width` columns (line wrap is off: what
+// passes the edge would be written over). A word is a run of characters kept together; one
+// wider than a line is cut. Every character here is one column wide.
+std::string wrapWords(const std::vector<std::string>& words, int width) {
+  const auto columns = [](const std::string& s) {
+    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80; // UTF-8 lead bytes
+    }));
+  };
+  width = std::max(width, 1);
+  std::string out;
+  int used = 0;
+  for (const std::string& word : words) {
+    const int w = columns(word);
+    if (used > 0 && used + 1 + w > width) {
+      out += "\r\n";
+      used = 0;
+    } else if (used > 0) {
+      out += ' ';
+      ++used;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      const bool lead = (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80;
+      if (lead && used == width) {
+        out += "\r\n";
+        used = 0;
+      }
+      out += word[i];
+      if (lead) ++used;
+    }
+  }
+  return out;
+}
+
+} // namespace
+
 void TerminalPlatform::showTooSmall() {
   const bool utf8 = renderer_.options().utf8;
-  std::string msg = "\x1b[0m\x1b[H\x1b[2JKidsWarden needs a terminal of at least 80 ";
-  msg += utf8 ? "\u00D7" : "x";
-  msg += " 25 ";
-  msg += utf8 ? "\u2014" : "-";
-  msg += " this one is " + std::to_string(columns_) + (utf8 ? " \u00D7 " : " x ") +
-         std::to_string(rows_) + "\r\nPlease make the window larger.";
-  session_.write(msg);
+  const std::string times = utf8 ? "\u00D7" : "x";
+  // The sizes are kept whole, whatever the width, and the request on a line of its own.
+  const std::vector<std::string> words = {"KidsWarden",
+                                          "needs",
+                                          "a",
+                                          "terminal",
+                                          "of",
+                                          "at",
+                                          "least",
+                                          "80 " + times + " 25",
+                                          utf8 ? "\u2014" : "-",
+                                          "this",
+                                          "one",
+                                          "is",
+                                          std::to_string(columns_) + " " + times + " " +
+                                              std::to_string(rows_)};
+  const int width = columns_ > 0 ? columns_ : kScreenColumns;
+  session_.write("\x1b[0m\x1b[H\x1b[2J" + wrapWords(words, width) + "\r\n" +
+                 wrapWords({"Please", "make", "the", "window", "larger."}, width));
   smallShown_ = true;
 }
 

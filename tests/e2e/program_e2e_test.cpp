@@ -677,6 +677,17 @@ TEST_F(Program, CommandLineHelpVersionFolderAndUnknownOptions) {
   EXPECT_GT(files, 10); // every record file of the first start
 }
 
+TEST_F(Program, WithoutATerminalItRefusesBeforeMakingItsFolder) {
+  const std::string folder = (dir_ / "made").string();
+  const std::string command =
+      std::string(KW_PROGRAM) + " " + folder + " </dev/null >" + (dir_ / "out").string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_NE(file("out").find("must be started in a terminal"), std::string::npos) << file("out");
+}
+
 // Killed at random moments while it saves every kind of file, 200 times: each file then
 // holds its old record or its new one, never a mix, and the log loses no whole entry.
 TEST_F(Program, EveryFileIsOldOrNewWhateverMomentTheProgramIsKilled) {

@@ -54,10 +54,10 @@ protected:
       out.append(buf, static_cast<std::size_t>(n));
     }
   }
-  void resize(int rows) {
+  void resize(int rows, int columns = 80) {
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
-    ws.ws_col = 80;
+    ws.ws_col = static_cast<unsigned short>(columns);
     ioctl(master_, TIOCSWINSZ, &ws);
     raise(SIGWINCH); // this process does not own the terminal: tell it as the kernel would
   }
@@ -130,6 +130,31 @@ TEST_F(TerminalBackend, ResizeIsShownAtOnceAndKeysTypedMeanwhileAreDropped) {
   EXPECT_NE(back.find("Hello"), std::string::npos);
   type("z");
   EXPECT_EQ(takeKeys(), "z");
+}
+
+TEST_F(TerminalBackend, TheTooSmallMessageKeepsItsFiguresInANarrowWindow) {
+  platform_->wait(0, Platform::WakeOn::kAnyKey);
+  drain();
+  resize(25, 20);
+  platform_->pollDevices();
+  const std::string small = drain();
+  const std::string text = small.substr(small.find("\x1b[2J") + 4);
+  EXPECT_NE(text.find("80 \u00D7 25"), std::string::npos) << text;
+  EXPECT_NE(text.find("20 \u00D7 25"), std::string::npos) << text;
+  // No line is wider than the window: nothing is written over at its edge.
+  std::size_t start = 0;
+  for (std::size_t end;
+       (end = text.find("\r\n", start)) != std::string::npos || start < text.size();
+       start = end + 2) {
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    const auto columns = std::count_if(line.begin(), line.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    EXPECT_LE(columns, 20) << line;
+  }
+  resize(25, 80);
+  platform_->pollDevices();
 }
 
 TEST_F(TerminalBackend, CharacterThePcCannotTypeBeeps) {
