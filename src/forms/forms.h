@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "storage/kept_writes.h"
 #include "storage/records.h"
 #include "ui/ui.h"
 
@@ -42,6 +43,8 @@ struct Forms {
 
   Ui& ui;
   Records records;
+  // Log entries and the re-boot flag the disk has not taken yet (the sitter's screen).
+  KeptWrites kept;
   int modeFlag = kModeNormal;
   int secondaryMarker = 0;  // the contact the secondary numbers page marks once (1 or 2)
   std::string numberToDial; // the number of the next call or large-digit display

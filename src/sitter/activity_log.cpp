@@ -43,7 +43,7 @@ const char* eventText(SitterEvent event, int emergencyIndex) {
 // The viewer's list area and its wait.
 class LogViewer {
 public:
-  explicit LogViewer(Ui& ui) : ui_(ui) {}
+  LogViewer(Ui& ui, KeptWrites& kept) : ui_(ui), kept_(kept) {}
   void run();
 
 private:
@@ -53,6 +53,7 @@ private:
   void waitLogKey(bool atEnd);
 
   Ui& ui_;
+  KeptWrites& kept_;
   bool topRequested_ = false;
   bool exitRequested_ = false;
 };
@@ -88,7 +89,8 @@ void LogViewer::waitLogKey(bool atEnd) {
     }
     if (scanCode == scan::kPageDown || scanCode == scan::kDown) key = "\r";
     if (key == "K" || key == "k") {
-      clearActivityLog(); // no question, and no entry about it
+      kept_.dropKeptEntries(); // they are part of the log
+      clearActivityLog();      // no question, and no entry about it
       exitRequested_ = true;
       return;
     }
@@ -111,15 +113,24 @@ void LogViewer::run() {
   drawFormTitle(ui_, 17, "Activity Log");
   for (;;) {
     ActivityLogReader log;
+    const auto onDisk = log.count();
+    const auto& kept = kept_.keptEntries();
+    const auto count = onDisk + static_cast<std::int64_t>(kept.size());
+    const auto entry = [&](std::int64_t r) {
+      if (r <= onDisk) return log.entry(r);
+      std::string text = kept[static_cast<std::size_t>(r - onDisk - 1)];
+      text.resize(55, ' '); // as the disk would hold it
+      return text;
+    };
     drawFooter();
-    if (log.count() == 0) {
+    if (count == 0) {
       printAt(ui_, 10, 37, "Empty");
       waitLogKey(false);
       return;
     }
     int line = 3;
     bool top = false;
-    for (std::int64_t r = 1; r <= log.count() && !top; ++r) {
+    for (std::int64_t r = 1; r <= count && !top; ++r) {
       if (++line == 14) {
         waitLogKey(false);
         line = 4;
@@ -130,7 +141,7 @@ void LogViewer::run() {
         top = true;
         break;
       }
-      printAt(ui_, line, 13, log.entry(r));
+      printAt(ui_, line, 13, entry(r));
     }
     if (top) continue;
     ui_.platform.tone(674, 1);
@@ -162,10 +173,13 @@ std::string logEntryText(SitterState& s, int modeFlag, const DateTime& now) {
   return "At  " + std::string(stamp) + text + date;
 }
 
-void logEvent(Ui& ui, SitterState& state, int modeFlag) {
-  appendLogEntry(logEntryText(state, modeFlag, ui.platform.now()));
+void logEvent(Forms& forms, SitterState& state) {
+  forms.kept.appendLogEntry(logEntryText(state, forms.modeFlag, forms.ui.platform.now()));
 }
 
-void showActivityLog(Ui& ui) { LogViewer(ui).run(); }
+void showActivityLog(Ui& ui, KeptWrites& kept) {
+  kept.retry(); // what waited may go to the disk now
+  LogViewer(ui, kept).run();
+}
 
 } // namespace kw

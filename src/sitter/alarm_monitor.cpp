@@ -79,7 +79,8 @@ void checkAlarms(Forms& forms, SitterState& state) {
   if (due == 0) return;
   showAlarm(ui, alarmName(due));
   alarms.setField(due, kUnsetTime);
-  alarms.write(1);
+  // Acknowledged whether or not the disk takes it: the alarm is off in memory.
+  forms.kept.attempt(alarms.name(), [&] { alarms.write(1); });
   state.redrawRequested = true;
 }
 

@@ -17,6 +17,7 @@
 #include "sitter/activity_log.h"
 #include "sitter/alarm_monitor.h"
 #include "sitter/dialing.h"
+#include "sitter/disk_trouble.h"
 #include "sitter/key_table.h"
 #include "sitter/screen_saver.h"
 #include "sitter/sitter_help.h"
@@ -125,7 +126,7 @@ PasswordResult SitterScreen::promptPassword() {
     return PasswordResult::kAccepted;
   }
   state_.wrongPasswordFlag = true;
-  logEvent(ui_, state_, forms_.modeFlag);
+  logEvent(forms_, state_);
   draw();
   return PasswordResult::kRefused;
 }
@@ -148,7 +149,7 @@ void prepareSitterScreen(Forms& forms) {
   keyTableRows();
   if (forms.modeFlag == kModeRebootRecovery) {
     SitterState state;
-    logEvent(forms.ui, state, forms.modeFlag);
+    logEvent(forms, state);
   }
 }
 
@@ -161,10 +162,11 @@ void runSitterScreen(Forms& forms) {
 }
 
 void SitterScreen::run() {
-  writeRebootFlag(kRebootFlagSitterScreen);
+  forms_.kept.writeRebootFlag(kRebootFlagSitterScreen);
   state_ = SitterState{};
   draw();
   drawClockLine();
+  showProblems();
   for (;;) {
     const std::int64_t start = ui_.platform.monotonicMs();
     std::int64_t sleep = passesToNextStep() * kPassPeriodMs;
@@ -177,6 +179,29 @@ void SitterScreen::run() {
     if (pass(true) == PassEnd::kLeave) break;
   }
   state_.reminderOff = false;
+  // The parents leave: what the disk has not taken yet is tried once more, and what still
+  // waits is said, never dropped.
+  forms_.kept.retry();
+  showProblems(false);
+  showKeptEntries(ui_, forms_.kept.keptEntries().size());
+}
+
+void SitterScreen::showProblems(bool redraw) {
+  if (showWriteProblems(ui_, forms_.kept) && redraw) draw();
+}
+
+SitterScreen::PassEnd SitterScreen::actSafely(KeyWord key) {
+  // The action has happened (its page, its call); a file that failed on the way is shown
+  // now, and the screen goes on whatever the disk does.
+  PassEnd end = PassEnd::kGoOn;
+  try {
+    end = act(key);
+  } catch (const FatalError& e) {
+    forms_.kept.report(e.what());
+    draw();
+  }
+  showProblems(end == PassEnd::kGoOn);
+  return end;
 }
 
 std::int64_t SitterScreen::passesToNextStep() {
@@ -225,6 +250,7 @@ SitterScreen::PassEnd SitterScreen::pass(bool keyMayAct) {
     checkAlarms(forms_, s);
     drawClockLine();
     if (s.redrawRequested) draw();
+    showProblems();
     // A key pressed now is not lost: it stays for the next pass.
     return PassEnd::kGoOn;
   }
@@ -244,7 +270,7 @@ SitterScreen::PassEnd SitterScreen::pass(bool keyMayAct) {
   }
   PassEnd end = PassEnd::kGoOn;
   KeyWord key;
-  if (keyMayAct && readKeyNow(ui_, key)) end = act(key);
+  if (keyMayAct && readKeyNow(ui_, key)) end = actSafely(key);
   selectFormColours(ui_);
   return end;
 }
@@ -256,7 +282,7 @@ void SitterScreen::openPage() {
 
 void SitterScreen::log(SitterEvent event) {
   state_.currentEvent = event;
-  logEvent(ui_, state_, forms_.modeFlag);
+  logEvent(forms_, state_);
 }
 
 void SitterScreen::showPageUntilKey(void (*drawPage)(Forms&)) {
@@ -393,7 +419,7 @@ SitterScreen::PassEnd SitterScreen::act(KeyWord key) {
     if (promptPassword() == PasswordResult::kAccepted) {
       selectFormColours(ui_);
       drawFormFrame(ui_);
-      showActivityLog(ui_);
+      showActivityLog(ui_, forms_.kept);
       draw();
     }
     return PassEnd::kGoOn;

@@ -55,6 +55,11 @@ private:
   // Passes until the next pass that has something to show, for the loop's sleep.
   std::int64_t passesToNextStep();
   PassEnd act(KeyWord key);
+  // act(), with a file error shown after the action instead of ending the program.
+  PassEnd actSafely(KeyWord key);
+  // The boxes of the writes that failed since the last ones were shown; the key table is
+  // drawn again after them when `redraw`.
+  void showProblems(bool redraw = true);
   void openPage();
   void log(SitterEvent event);
   // A page shown under the press-key box; the key that ends it is taken.

@@ -9,10 +9,11 @@
 
 namespace kw::files {
 
-int openForRecords(const std::string& name, unsigned mode, Access access) {
-  int flags = O_RDWR | O_CREAT | O_CLOEXEC;
+namespace {
+
+int openChecked(const std::string& name, int flags, unsigned mode, Access access) {
   if (access == Access::kPrivate) flags |= O_NOFOLLOW;
-  const int fd = ::open(name.c_str(), flags, access == Access::kPrivate ? 0600 : mode);
+  const int fd = ::open(name.c_str(), flags | O_CLOEXEC, access == Access::kPrivate ? 0600 : mode);
   if (fd < 0 || access != Access::kPrivate) return fd;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -21,6 +22,22 @@ int openForRecords(const std::string& name, unsigned mode, Access access) {
     return -1;
   }
   return fd;
+}
+
+} // namespace
+
+int openForRecords(const std::string& name, unsigned mode, Access access) {
+  return openChecked(name, O_RDWR | O_CREAT, mode, access);
+}
+
+int openForReading(const std::string& name, Access access) {
+  return openChecked(name, O_RDONLY | O_NONBLOCK, 0, access);
+}
+
+bool truncate(int fd, std::int64_t size) {
+  while (::ftruncate(fd, static_cast<off_t>(size)) != 0)
+    if (errno != EINTR) return false;
+  return true;
 }
 
 void close(int fd) {

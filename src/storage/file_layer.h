@@ -17,6 +17,10 @@ enum class Access {
 
 // Opens `name` for reading and writing, creating it when missing; -1 with errno set on failure.
 int openForRecords(const std::string& name, unsigned mode, Access access);
+// Opens `name` for reading only (a full or read-only disk); -1 with errno set on failure.
+int openForReading(const std::string& name, Access access);
+// Cuts the file back to `size` bytes; false (errno set) when that failed.
+bool truncate(int fd, std::int64_t size);
 void close(int fd);
 // Reads up to `size` bytes at `offset`; the bytes read (fewer at the end of the file), or -1.
 long readAt(int fd, char* data, std::size_t size, std::int64_t offset);

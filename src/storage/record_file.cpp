@@ -21,6 +21,8 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
+    openError_ = other.openError_;
+    private_ = other.private_;
     name_ = std::move(other.name_);
     recordLength_ = other.recordLength_;
     widths_ = std::move(other.widths_);
@@ -51,12 +53,25 @@ void RecordFile::layOut(const std::string& name, std::uint16_t recordLength,
   buffer_.assign(recordLength_, '\0');
 }
 
+void RecordFile::openFile(unsigned mode, bool secret) {
+  private_ = secret;
+  openError_ = 0;
+  const auto access = secret ? files::Access::kPrivate : files::Access::kShared;
+  fd_ = files::openForRecords(name_, mode, access);
+  if (fd_ >= 0) return;
+  const int error = errno;
+  // A full or read-only disk still shows what the files hold (the sitter's screen must come
+  // back on it); only writing fails, with this reason.
+  if (error != EROFS && error != ENOSPC && error != EDQUOT && error != EACCES) fail("open");
+  fd_ = files::openForReading(name_, access);
+  if (fd_ < 0 && errno != ENOENT) fail("open");
+  openError_ = error;
+}
+
 void RecordFile::open(const std::string& name, std::uint16_t recordLength, std::vector<int> widths,
                       unsigned mode) {
   layOut(name, recordLength, std::move(widths));
-  private_ = false;
-  fd_ = files::openForRecords(name, mode, files::Access::kShared);
-  if (fd_ < 0) fail("open");
+  openFile(mode, false);
 }
 
 void RecordFile::open(const RecordLayout& layout) {
@@ -65,31 +80,42 @@ void RecordFile::open(const RecordLayout& layout) {
 
 void RecordFile::openPrivate(const RecordLayout& layout) {
   layOut(layout.file, layout.length, std::vector<int>(layout.widths.begin(), layout.widths.end()));
-  private_ = true;
-  fd_ = files::openForRecords(name_, 0600, files::Access::kPrivate);
-  if (fd_ < 0) fail("open");
+  openFile(0600, true);
 }
 
 void RecordFile::close() {
   files::close(fd_);
   fd_ = -1;
+  openError_ = 0;
 }
 
 void RecordFile::read(int number) {
   buffer_.assign(recordLength_, '\0');
+  if (fd_ < 0 && openError_ != 0) return; // not there, and the disk cannot make it
   const std::int64_t at = static_cast<std::int64_t>(number - 1) * recordLength_;
   if (files::readAt(fd_, buffer_.data(), recordLength_, at) < 0) fail("read");
 }
 
 void RecordFile::write(int number) {
+  if (openError_ != 0) {
+    errno = openError_;
+    fail("write");
+  }
   if (private_ && !files::makeOwnerOnly(fd_)) fail("write");
   const std::int64_t at = static_cast<std::int64_t>(number - 1) * recordLength_;
+  const std::int64_t before = files::length(fd_);
   // The whole record in one write, then synced: a kill leaves the old record or the new one.
-  if (!files::writeAt(fd_, buffer_.data(), recordLength_, at) || !files::sync(fd_, name_))
-    fail("write");
+  if (files::writeAt(fd_, buffer_.data(), recordLength_, at) && files::sync(fd_, name_)) return;
+  // A disk that took part of it (full): what it took is cut off again, so that no partial
+  // record stays behind.
+  const int error = errno;
+  if (before >= 0 && files::length(fd_) > before) files::truncate(fd_, before);
+  errno = error;
+  fail("write");
 }
 
 std::int64_t RecordFile::length() const {
+  if (fd_ < 0 && openError_ != 0) return 0;
   const std::int64_t n = files::length(fd_);
   if (n < 0) fail("read");
   return n;

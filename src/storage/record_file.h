@@ -46,6 +46,9 @@ public:
   void openPrivate(const RecordLayout& layout);
   void close();
   bool isOpen() const { return fd_ >= 0; }
+  // A file the disk would not open for writing (full, read-only) is read all the same, or
+  // read as empty when it is not there; writing it is an error with the disk's reason.
+  bool writable() const { return openError_ == 0; }
 
   // Fills the buffer with record `number`; bytes past the end of the file become NUL.
   void read(int number = 1);
@@ -69,8 +72,11 @@ private:
   [[noreturn]] void fail(const char* action) const;
 
   void layOut(const std::string& name, std::uint16_t recordLength, std::vector<int> widths);
+  // Opens for writing, else for reading only (openError_ keeps why); throws when neither.
+  void openFile(unsigned mode, bool secret);
 
   int fd_ = -1;
+  int openError_ = 0;
   bool private_ = false;
   std::string name_;
   std::uint16_t recordLength_ = 0;

@@ -27,7 +27,9 @@ void openWithDefaults(RecordFile& file, const RecordLayout& layout,
       completed = true;
     }
   }
-  if (completed) file.write(1);
+  // On a disk that will not take them now, the defaults hold in memory; a later start
+  // writes them.
+  if (completed && file.writable()) file.write(1);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 
 #include "pty_hayes_modem.h"
 #include "pty_terminal.h"
+#include "test_support.h"
 
 namespace kw::test {
 namespace {
@@ -675,6 +676,68 @@ TEST_F(Program, CommandLineHelpVersionFolderAndUnknownOptions) {
         << entry.path();
   }
   EXPECT_GT(files, 10); // every record file of the first start
+}
+
+// A data folder on a small disk filled to the last byte: the sitter's screen stays, each
+// file's error is told once, every action still happens, the log keeps whole records and
+// gets the entries that waited once there is room; a kill on the full disk comes back.
+TEST_F(Program, TheSittersScreenOutlivesAFullDisk) {
+  test::ScratchDisk disk(dir_ / "disk", 256);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a disk of its own here";
+  const auto data = dir_ / "disk";
+  std::ofstream(data / "AEPW.NST", std::ios::binary) << "pw     ";
+  std::ofstream(data / "modem.nst", std::ios::binary) << "11N1";
+  const auto log = [&] { return file("disk/activity.nst"); };
+  PtyTerminal* t = &startProgram(KW_PROGRAM, {data.string()});
+  ASSERT_TRUE(t->waitFor([&] { return mainScreenShown(); }));
+  t->send("\x1b[21~");
+  ASSERT_TRUE(t->waitForText(3, "Work and School numbers"));
+  t->send("gx"); // G, and x ends the modem reminder
+  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help", 8000)) << screenDump();
+  disk.fill("filler");
+  const auto box = [&] {
+    return t->rowText(8).find("The disk did not take it") != std::string::npos;
+  };
+  t->send("\x1b[20~"); // F9: the page comes first
+  ASSERT_TRUE(t->waitForText(2, "I'll be at")) << screenDump();
+  EXPECT_FALSE(box());
+  t->send("x");
+  ASSERT_TRUE(t->waitFor(box)) << screenDump();
+  EXPECT_NE(screenDump().find("\"activity.nst\": No space left on device"), std::string::npos)
+      << screenDump();
+  t->send("x"); // taken by the box
+  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help")) << screenDump();
+  t->send("\x1b[21~"); // F10: no modem, the number in large digits
+  ASSERT_TRUE(t->waitForText(18, "Please")) << screenDump();
+  t->send("x");
+  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help")) << screenDump();
+  t->settle(300);
+  EXPECT_FALSE(box()); // told once
+  EXPECT_EQ(log().size() % 55, 0u);
+  const std::size_t before = log().size() / 55;
+  // Switched off on the full disk: it comes straight back to the sitter's screen.
+  kill(t->pid(), SIGKILL);
+  t->waitExit();
+  t = &startProgram(KW_PROGRAM, {data.string()});
+  ASSERT_TRUE(t->waitFor(
+      [&] { return box() || t->rowText(2).find("F1 ║ Help") != std::string::npos; }, 8000))
+      << screenDump();
+  if (box()) t->send("x");
+  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help")) << screenDump();
+  // Room again: the next entry goes to the disk with the one that waited, in order.
+  std::filesystem::remove(data / "filler");
+  t->send("\x1b[20~");
+  ASSERT_TRUE(t->waitForText(2, "I'll be at"));
+  t->send("x");
+  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help"));
+  ASSERT_TRUE(t->waitFor([&] { return log().size() / 55 == before + 2; })) << log().size();
+  EXPECT_EQ(log().size() % 55, 0u);
+  EXPECT_EQ(log().substr(before * 55 + 12, 31), "  the computer was re-booted - ");
+  EXPECT_EQ(log().substr((before + 1) * 55 + 12, 27), "  where I'm at is viewed - ");
+  t->send("\x1b");
+  ASSERT_TRUE(t->waitForText(14, "Enter Password"));
+  t->send("pw\r");
+  ASSERT_TRUE(t->waitFor([&] { return mainScreenShown(); })) << screenDump();
 }
 
 TEST_F(Program, WithoutATerminalItRefusesBeforeMakingItsFolder) {

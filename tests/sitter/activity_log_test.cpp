@@ -100,7 +100,7 @@ protected:
   }
   bool view() {
     try {
-      showActivityLog(ui);
+      showActivityLog(ui, kept);
       return true;
     } catch (const ScriptExhausted&) {
       return false;
@@ -108,6 +108,7 @@ protected:
   }
   FakePlatform platform;
   Ui ui;
+  KeptWrites kept;
 };
 
 TEST_F(ActivityLog, EntriesArePaddedRecordsInTheOrderWritten) {
@@ -168,6 +169,37 @@ TEST_F(ActivityLog, ButtonsPageLeftNextRightTopMiddleLeave) {
       [&] { EXPECT_EQ(platform.textAt(4, 13, 40), entry(1)); });
   platform.mouse(40, 10, 4).mouse(40, 10, 0);
   EXPECT_TRUE(view());
+}
+
+TEST_F(ActivityLog, EntriesTheDiskDidNotTakeAreShownAfterItsOwnAndWrittenWhenItTakesThem) {
+  appendEntries(2);
+  {
+    test::FileSizeLimit full(2 * 55); // the disk takes nothing more
+    kept.appendLogEntry(entry(3));
+    kept.appendLogEntry(entry(4));
+    EXPECT_EQ(kept.keptEntries().size(), 2u);
+    const auto problem = kept.takeProblem();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->file, "activity.nst");
+    EXPECT_NE(problem->reason.find("activity.nst"), std::string::npos) << problem->reason;
+    EXPECT_FALSE(kept.takeProblem().has_value());        // told once until a write works again
+    EXPECT_EQ(readFile("activity.nst").size(), 2u * 55); // no partial record
+    platform.at([&] {
+      for (int i = 1; i <= 4; ++i) EXPECT_EQ(platform.textAt(3 + i, 13, 40), entry(i)) << i;
+    });
+    platform.key("Esc");
+    EXPECT_TRUE(view()); // the viewer tried them again, in vain: they are still kept
+    EXPECT_EQ(kept.keptEntries().size(), 2u);
+  }
+  // Viewing the log with room on the disk writes what waited, in order.
+  platform.key("Esc");
+  EXPECT_TRUE(view());
+  EXPECT_TRUE(kept.keptEntries().empty());
+  EXPECT_EQ(readFile("activity.nst").size(), 4u * 55);
+  EXPECT_EQ(readFile("activity.nst").substr(3 * 55, entry(4).size()), entry(4));
+  test::FileSizeLimit fullAgain(4 * 55);
+  kept.appendLogEntry(entry(5));
+  EXPECT_TRUE(kept.takeProblem().has_value()); // told again: a write had worked since
 }
 
 TEST_F(ActivityLog, KDeletesTheLogAndTheNextEntryIsRecordOne) {

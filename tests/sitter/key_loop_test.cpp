@@ -126,6 +126,44 @@ TEST_F(KeyLoop, EachLogEntryIsSyncedBeforeTheScreenComesBack) {
   files::observeSyncs({});
 }
 
+TEST_F(KeyLoop, AFullDiskIsShownOnceAfterTheActionAndTheScreenGoesOn) {
+  writeFile("edchk.nst", "5"); // the flag is written in place: no room needed
+  platform.setIdleLimitMs(400000);
+  const auto boxShown = [&] {
+    return platform.textAt(8, 14, 28) == "╡ The disk did not take it ╞";
+  };
+  platform.key("F9").at([&] {
+    EXPECT_EQ(platform.textAt(2, 17, 14), "╡ I'll be at ╞"); // the action first
+    EXPECT_FALSE(boxShown());
+  });
+  platform.key("x").at([&] {
+    EXPECT_TRUE(boxShown());
+    EXPECT_NE(platform.screenText().find("\"activity.nst\""), std::string::npos);
+  });
+  platform.key("F9").at([&] { EXPECT_TRUE(keyTableShown()); }); // the key that clears it, taken
+  platform.key("F9").at([&] { EXPECT_EQ(platform.textAt(2, 17, 14), "╡ I'll be at ╞"); });
+  platform.key("x").at([&] {
+    EXPECT_TRUE(keyTableShown()); // told once: no box this time
+    EXPECT_FALSE(boxShown());
+  });
+  leave();
+  platform.at([&] {
+    EXPECT_NE(platform.screenText().find("2 entries of the activity log are not on the disk yet."),
+              std::string::npos)
+        << platform.screenText();
+  });
+  platform.key("x");
+  {
+    test::FileSizeLimit full(1); // the flag's one byte, and not one more
+    EXPECT_TRUE(runScreen());
+  }
+  EXPECT_TRUE(logged().empty());
+  EXPECT_EQ(readFile("edchk.nst"), "0");
+  ASSERT_EQ(forms.kept.keptEntries().size(), 2u); // never dropped
+  EXPECT_TRUE(forms.kept.retry());
+  EXPECT_EQ(logged(), (std::vector<std::string>(2, "  where I'm at is viewed - ")));
+}
+
 TEST_F(KeyLoop, KeysWithoutAnActionDoNothing) {
   // "<" and "D" have the codes of F2 and F10 as characters; H, Ctrl keys and Alt+letters.
   for (const char* key :

@@ -34,6 +34,56 @@ TEST_F(RecordFileTest, EveryNewDataFileIsForItsOwnerOnlyWhateverTheUmask) {
   }
 }
 
+TEST_F(RecordFileTest, AWriteTheDiskTakesOnlyPartOfIsCutBackToWholeRecords) {
+  for (int i = 0; i < 2; ++i) appendLogEntry("At  9:00 PM  something - 12-13-2026");
+  {
+    test::FileSizeLimit nearlyFull(2 * 55 + 20); // room for 20 bytes of the third entry
+    EXPECT_THROW(appendLogEntry("At  9:01 PM  something else - 12-13-2026"), FatalError);
+  }
+  EXPECT_EQ(readFile(layout::kActivityLog.file).size(), 2u * 55);
+  RecordFile f;
+  f.open(layout::kWork);
+  f.setField(1, "555-0100");
+  {
+    test::FileSizeLimit full(0);
+    EXPECT_THROW(f.write(1), FatalError); // a record file is not left holding part of one
+  }
+  EXPECT_EQ(readFile(layout::kWork.file), "");
+}
+
+struct ReadOnlyCase {
+  const char* name;
+  bool exists;
+};
+
+class ReadOnlyDisk : public RecordFileTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyDisk, FilesAreReadAndOnlyWritingFails) {
+  test::ScratchDisk disk(dir_ / "disk", 64);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a disk of its own here";
+  std::filesystem::current_path(dir_ / "disk");
+  if (GetParam().exists) writeFile("work.nst", "555-0100");
+  ASSERT_TRUE(disk.makeReadOnly());
+  RecordFile f;
+  f.open(layout::kWork);
+  EXPECT_FALSE(f.writable());
+  f.read(1);
+  EXPECT_EQ(f.field(1).substr(0, 8), GetParam().exists ? "555-0100" : std::string(8, '\0'));
+  try {
+    f.write(1);
+    FAIL() << "written on a read-only disk";
+  } catch (const FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("Read-only file system"), std::string::npos) << e.what();
+  }
+  f.close();
+  std::filesystem::current_path(dir_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyDisk,
+                         ::testing::Values(ReadOnlyCase{"Existing", true},
+                                           ReadOnlyCase{"Missing", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RecordFileTest, TheLogIsNeverWrittenThroughALink) {
   writeFile("elsewhere.txt", "unrelated");
   ASSERT_EQ(symlink((dir_ / "elsewhere.txt").string().c_str(), layout::kActivityLog.file), 0);

@@ -1,6 +1,10 @@
 // Test helpers: temporary folders, file access and screen fixtures.
 #include "test_support.h"
 
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,6 +23,51 @@ void InTempDir::TearDown() {
   std::filesystem::current_path(previous_);
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  previous_ = limit.rlim_cur;
+  previousHandler_ = signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = previous_;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, previousHandler_);
+}
+
+ScratchDisk::ScratchDisk(const std::filesystem::path& path, std::size_t kilobytes) : path_(path) {
+  std::filesystem::create_directories(path_);
+  const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0700";
+  mounted_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+ScratchDisk::~ScratchDisk() {
+  if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+}
+
+void ScratchDisk::fill(const std::string& name) {
+  std::ofstream out(path_ / name, std::ios::binary);
+  const std::string block(4096, 'f');
+  while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+  }
+  out.clear();
+  out.close();
+  // What did not fit in whole blocks: byte by byte.
+  std::ofstream tail(path_ / name, std::ios::binary | std::ios::app);
+  tail.rdbuf()->pubsetbuf(nullptr, 0);
+  while (tail.put('f')) {
+  }
+}
+
+bool ScratchDisk::makeReadOnly() {
+  return mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 std::string readFile(const std::string& name) {

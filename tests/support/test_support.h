@@ -1,6 +1,7 @@
 // Helpers shared by the unit tests: a fresh working folder, screen fixtures, file bytes.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,40 @@ protected:
   void TearDown() override;
   std::filesystem::path dir_;
   std::filesystem::path previous_;
+};
+
+// While it lives, no file may grow past `bytes` (RLIMIT_FSIZE): a write that crosses the
+// limit is cut short and the next fails, as on a full disk.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(std::uint64_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  std::uint64_t previous_;
+  void (*previousHandler_)(int);
+};
+
+// A small disk of its own (a tmpfs) mounted on a new folder `path`, for tests of a full or
+// read-only disk; unmounted when it goes. Needs the right to mount: without it, mounted()
+// is false and the test says it is skipped.
+class ScratchDisk {
+public:
+  ScratchDisk(const std::filesystem::path& path, std::size_t kilobytes);
+  ~ScratchDisk();
+  ScratchDisk(const ScratchDisk&) = delete;
+  ScratchDisk& operator=(const ScratchDisk&) = delete;
+  bool mounted() const { return mounted_; }
+  // Fills what is left of it with a file of that name.
+  void fill(const std::string& name);
+  // The disk becomes read-only, as a failing disk is made by the kernel.
+  bool makeReadOnly();
+
+private:
+  std::filesystem::path path_;
+  bool mounted_ = false;
 };
 
 std::string readFile(const std::string& name);
