@@ -26,7 +26,7 @@ test: deps
 
 package: build
 	@cd $(RELEASE) && cpack -G DEB
-	@ls $(RELEASE)/*.deb
+	@bash tools/check-package.sh $(RELEASE)/kidswarden_*.deb
 
 # Every fuzz target for FUZZ_SECONDS (600 by default) each.
 fuzz: deps

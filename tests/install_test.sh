@@ -6,8 +6,9 @@ build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/kidswarden libexec/kidswarden/KWDN-DOC.EXE share/man/man1/kidswarden.1 \
-         share/applications/kidswarden.desktop lib/systemd/system/kidswarden.service; do
+for f in bin/kidswarden libexec/kidswarden/KWDN-DOC.EXE share/man/man1/kidswarden.1.gz \
+         share/applications/kidswarden.desktop lib/systemd/system/kidswarden.service \
+         share/doc/kidswarden/copyright share/doc/kidswarden/changelog.gz; do
   [ -e "$prefix/$f" ] || { echo "missing: $f"; exit 1; }
 done
 "$prefix/bin/kidswarden" --version | grep -q '^kidswarden [0-9]'
