@@ -146,9 +146,9 @@ PassEnd runEditPass(Forms& forms, const FormScreen& form, RecordFile& record) {
   Ui& ui = forms.ui;
   const auto endOfPass = [&] {
     ui.screen.setCursorVisible(false);
+    record.write(1); // "Saved" says it is on the disk: only once it is
     selectFormColours(ui);
     printAt(ui, form.savedRow, form.savedColumn, std::string(form.savedMessage));
-    record.write(1);
     ui.screen.setCursorVisible(false);
   };
   for (std::size_t i = 0; i < form.slots.size(); ++i) {

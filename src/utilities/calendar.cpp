@@ -28,7 +28,11 @@ std::int32_t dayNumber(int month, int year) {
   // Each product in single precision, as the constants are, then cut to an integer.
   const float days = static_cast<float>(y) * 365.25f;
   const float monthDays = static_cast<float>(m) * 30.6f;
-  return static_cast<std::int32_t>(days) + static_cast<std::int32_t>(monthDays);
+  // The quarter days give a leap year every fourth year; the Gregorian calendar skips it in
+  // the century years not divisible by 400 (2100, 2200, 2300, ...; 1900 is the base).
+  const int marchYear = month > 2 ? year : year - 1;
+  const int skipped = (marchYear / 100 - marchYear / 400) - (1900 / 100 - 1900 / 400);
+  return static_cast<std::int32_t>(days) + static_cast<std::int32_t>(monthDays) - skipped;
 }
 
 void showCalendar(Ui& ui) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
+#include "platform/errors.h"
 
 namespace kw {
 namespace {
@@ -57,6 +58,15 @@ TEST_F(ContactForms, EnterOnEveryFieldStillWritesAndSaysSaved) {
   EXPECT_FALSE(run([&] { formCommandLoop(forms, emergencyForm()); }));
   EXPECT_EQ(readFile("emergen.nst"), std::string(188, '\0'));
   EXPECT_EQ(platform.textAt(15, 54, 9), "#'s Saved");
+}
+
+TEST_F(ContactForms, ARecordTheDiskDidNotTakeIsNeverShownAsSaved) {
+  drawEmergencyNumbers(forms);
+  platform.key("a").type("555-0111").key("Esc");
+  test::FileSizeLimit full(0);
+  EXPECT_THROW(run([&] { formCommandLoop(forms, emergencyForm()); }), FatalError);
+  EXPECT_EQ(platform.textAt(15, 54, 9), std::string(9, ' '));
+  EXPECT_EQ(readFile("emergen.nst"), ""); // and nothing of it on the disk
 }
 
 TEST_F(ContactForms, SecondPassFirstBlanksTheSavedMessage) {

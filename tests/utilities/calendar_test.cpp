@@ -31,7 +31,11 @@ INSTANTIATE_TEST_SUITE_P(Months, DayNumber,
                                            DayCase{2, 2000, 1, 29}, DayCase{2, 2024, 3, 29},
                                            DayCase{2, 2026, 6, 28}, DayCase{11, 2026, 6, 30},
                                            DayCase{12, 2026, 1, 31}, DayCase{3, 2026, 6, 31},
-                                           DayCase{9, 2099, 1, 30}, DayCase{1, 1901, 1, 31}));
+                                           DayCase{9, 2099, 1, 30}, DayCase{1, 1901, 1, 31},
+                                           // Century years: 2000 leaps, 2100 and 2200 do not.
+                                           DayCase{2, 2100, 0, 28}, DayCase{3, 2100, 0, 31},
+                                           DayCase{1, 2101, 5, 31}, DayCase{2, 2200, 5, 28},
+                                           DayCase{2, 2400, 1, 29}));
 
 class Calendar : public ::testing::Test {
 protected:
