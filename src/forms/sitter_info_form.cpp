@@ -1,6 +1,8 @@
 // The sitter information pages.
 #include "forms/sitter_info_form.h"
 
+#include <cstring>
+
 #include "forms/serial_errors.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
@@ -185,6 +187,9 @@ void runSitterInfoForm(Forms& forms) {
           if (forms.dialNumber) forms.dialNumber(forms);
         } catch (const SerialDeviceError&) {
           reportSerialDeviceError(forms); // the call is over; the dispatcher comes back here
+          // The message is longer than the help line drawn over it: nothing of it stays.
+          selectFormColours(ui);
+          printAt(ui, 20, 52, std::string(std::strlen(kModemMessage), ' '));
         }
       }
       readSitterFiles(forms);

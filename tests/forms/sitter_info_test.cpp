@@ -113,7 +113,13 @@ TEST_F(SitterInfo, AFailedCallIsReportedAndTheFormComesBackOnPageOne) {
   platform.setIdleLimitMs(10000);
   platform.key("c").key("Enter").at(
       [&] { EXPECT_EQ(platform.textAt(20, 52, 18), "Please check modem"); });
-  platform.pause(4000).key("Esc");
+  platform.pause(4000).at([&] {
+    // The help line is back and nothing of the message stays beside it (inside the box).
+    EXPECT_EQ(platform.textAt(20, 12, 58),
+              "<Enter>      ─  Skip to next line (leave as is)" + std::string(11, ' '));
+    EXPECT_EQ(platform.attributeAt(20, 69), platform.attributeAt(20, 12));
+  });
+  platform.key("Esc");
   EXPECT_TRUE(open());
   EXPECT_EQ(forms.modeFlag, kModeModemError); // the dispatcher enters the form again
   platform.key("Esc");
