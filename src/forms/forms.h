@@ -46,6 +46,8 @@ struct Forms {
   // Log entries and the re-boot flag the disk has not taken yet (the sitter's screen).
   KeptWrites kept;
   int modeFlag = kModeNormal;
+  // The re-boot of this run is in the log: it is written once, when first seen.
+  bool rebootLogged = false;
   int secondaryMarker = 0;  // the contact the secondary numbers page marks once (1 or 2)
   std::string numberToDial; // the number of the next call or large-digit display
   std::array<int, kPassCount> passPositions{};

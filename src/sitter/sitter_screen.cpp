@@ -147,9 +147,10 @@ void drawWhereaboutsPage(Forms& forms) {
 
 void prepareSitterScreen(Forms& forms) {
   keyTableRows();
-  if (forms.modeFlag == kModeRebootRecovery) {
+  if (forms.modeFlag == kModeRebootRecovery && !forms.rebootLogged) {
     SitterState state;
     logEvent(forms, state);
+    forms.rebootLogged = true;
   }
 }
 

@@ -226,7 +226,10 @@ TEST_F(Dispatcher, RebootRecoveryKeepsAskingForThePasswordUntilOneIsSet) {
   EXPECT_EQ(platform.tones().size(), 6u);
   EXPECT_EQ(readFile("AEPW.NST"), "pw     ");
   EXPECT_TRUE(test::fileExists("work.nst")); // the record files were opened for the forms
-  EXPECT_NE(readFile("activity.nst").find("  the computer was re-booted - "), std::string::npos);
+  // One re-boot, one entry, however often the screen was tried and the forms opened.
+  const std::string log = readFile("activity.nst");
+  ASSERT_EQ(log.size(), 55u);
+  EXPECT_EQ(log.substr(12, 31), "  the computer was re-booted - ");
   EXPECT_EQ(platform.textAt(2, 3, 2), "F1"); // the sitter's screen
   EXPECT_EQ(program.modeFlag, kModeNormal);
 }
