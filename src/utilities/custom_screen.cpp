@@ -32,8 +32,15 @@ const char* customScreenFileName(const Ui& ui) {
 
 CustomScreenResult showCustomScreen(Ui& ui) {
   CustomScreenResult result;
-  const auto file = readPicture(customScreenFileName(ui), result.reason);
+  const char* name = customScreenFileName(ui);
+  const auto file = readPicture(name, result.reason);
   if (!file) return result;
+  if (!isMonochromeAdapter(ui) && file->size() < kImageHeader) {
+    // Cut off before its picture even begins: as good as no picture at all.
+    result.reason = std::string("\"") + name + "\" is cut short: " + std::to_string(file->size()) +
+                    " bytes, less than its " + std::to_string(kImageHeader) + "-byte header";
+    return result;
+  }
   hideMouse(ui);
   ui.screen.locate(1, 1);
   if (!isMonochromeAdapter(ui)) {

@@ -148,6 +148,19 @@ TEST_F(Dispatcher, CustomScreensWithoutAPictureSaysSoAndCarriesOn) {
   for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
 }
 
+TEST_F(Dispatcher, CustomScreensSaysWhatIsWrongWithAPictureFileCutShort) {
+  writeFile("sitter.clr", std::string("\xFD\0\xB8\0\0\xA0", 6)); // one byte short of a header
+  platform.key("Alt+T")
+      .at([&] {
+        EXPECT_NE(platform.rowText(10).find("There is no custom screen to show:"),
+                  std::string::npos);
+        EXPECT_NE(platform.rowText(11).find("\"sitter.clr\" is cut short"), std::string::npos)
+            << platform.rowText(11);
+      })
+      .key("Enter");
+  EXPECT_TRUE(run());
+}
+
 TEST_F(Dispatcher, CustomScreensShowsThePictureUnderTheTitleAndStatusLines) {
   writeFile("sitter.clr", std::string("\xFD\0\xB8\0\0\xA0\x0F", 7) + std::string(4000, '\x2E'));
   platform.key("Alt+T");

@@ -70,6 +70,19 @@ TEST_F(StartUp, WallpaperChoiceTwoFillsRowsTwoToTwentyFour) {
   }
 }
 
+// A picture file cut off inside its 7-byte header is no picture: the wallpaper stands in.
+class CutPicture : public StartUp, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(CutPicture, ShorterThanItsHeaderShowsTheWallpaper) {
+  writeFile("sitter.clr", std::string("\xFD\0\xB8\0\0\xA0\x0F", GetParam()));
+  run();
+  const bool wallpaper =
+      platform.rowText(12) == platform.rowText(2) && platform.textAt(12, 1, 1) == "\u2593";
+  EXPECT_EQ(wallpaper, GetParam() < 7) << GetParam() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CutPicture, ::testing::Values(0u, 3u, 6u, 7u));
+
 TEST_F(StartUp, ColourPictureIsShownByteForByteUnderTheTitleAndStatusLines) {
   std::string image;
   for (int i = 0; i < 2000; ++i) {
