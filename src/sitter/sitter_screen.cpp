@@ -165,6 +165,7 @@ void runSitterScreen(Forms& forms) {
 void SitterScreen::run() {
   forms_.kept.writeRebootFlag(kRebootFlagSitterScreen);
   state_ = SitterState{};
+  state_.startedMinute = absoluteMinute(ui_.platform.now());
   draw();
   drawClockLine();
   showProblems();
@@ -209,7 +210,8 @@ std::int64_t SitterScreen::passesToNextStep() {
   SitterState& s = state_;
   const std::int64_t toPeriodic = kPeriodicPasses - s.periodicCount;
   std::int64_t next = toPeriodic;
-  if (!s.redrawRequested && dueAlarm(forms_.records.alarms, ui_.platform.now()) == 0) {
+  if (!s.redrawRequested &&
+      dueAlarm(forms_.records.alarms, ui_.platform.now(), s.startedMinute) == 0) {
     // Nothing on the screen changes before the clock's minute does, and no alarm can fall
     // due before it: the periodic step may wait for the first one after it.
     const DateTime t = ui_.platform.now();

@@ -44,6 +44,8 @@ struct SitterState {
   int messageRow = 0;
   std::int64_t saverCount = 0;
   std::int64_t reminderCount = 0;
+  // When the screen came up (absolute minutes): alarms fall due from there on.
+  std::int64_t startedMinute = -1;
 };
 
 } // namespace kw

@@ -70,23 +70,61 @@ struct DueCase {
 
 class DueAtNine : public AlarmMonitor, public ::testing::WithParamInterface<DueCase> {};
 
-// Compared as text at 21:00: earlier times, blanks and a time without its leading zero are
-// due at once; "25:00" and later times are not.
-TEST_P(DueAtNine, ComparesTheFieldAsText) {
+// The sitter's screen comes up at 21:00: a time up to 5 h 59 min before is due at once, one
+// 6 h or more before waits for its minute tomorrow, later ones wait; "25:00" never rings;
+// a field that is no time is compared as text (blanks at once, "9:30" sorts after "21:00").
+TEST_P(DueAtNine, OnAScreenThatCameUpThen) {
   setAlarm(1, GetParam().field);
-  EXPECT_EQ(dueAlarm(forms.records.alarms, DateTime{2026, 12, 12, 21, 0, 0, 0}) == 1,
-            GetParam().due)
+  const DateTime nine{2026, 12, 12, 21, 0, 0, 0};
+  EXPECT_EQ(dueAlarm(forms.records.alarms, nine, absoluteMinute(nine)) == 1, GetParam().due)
       << GetParam().field;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, DueAtNine,
-                         ::testing::Values(DueCase{"07:00", true}, DueCase{"21:00", true},
-                                           DueCase{"21:01", false}, DueCase{"25:00", false},
+                         ::testing::Values(DueCase{"21:00", true}, DueCase{"21:01", false},
+                                           DueCase{"15:01", true}, DueCase{"15:00", false},
+                                           DueCase{"14:59", false}, DueCase{"07:00", false},
+                                           DueCase{"00:30", false}, DueCase{"25:00", false},
                                            DueCase{"9:30", false}, DueCase{"     ", true},
                                            DueCase{"23:59", false}));
 
+TEST(AbsoluteMinute, CountsDaysAcrossMonthsYearsAndCenturies) {
+  EXPECT_EQ(absoluteMinute({1970, 1, 1, 0, 0, 0, 0}), 0);
+  EXPECT_EQ(absoluteMinute({1970, 1, 2, 0, 1, 59, 0}), 1441);
+  EXPECT_EQ(
+      absoluteMinute({2026, 12, 13, 0, 0, 0, 0}) - absoluteMinute({2026, 12, 12, 23, 59, 0, 0}), 1);
+  EXPECT_EQ(absoluteMinute({2100, 3, 1, 0, 0, 0, 0}) - absoluteMinute({2100, 2, 28, 0, 0, 0, 0}),
+            1440);
+  EXPECT_EQ(absoluteMinute({2024, 3, 1, 0, 0, 0, 0}) - absoluteMinute({2024, 2, 28, 0, 0, 0, 0}),
+            2 * 1440);
+}
+
+TEST_F(AlarmMonitor, AnAlarmAfterMidnightRingsAtItsMinuteNotAtTheStartOfTheEvening) {
+  setAlarm(7, "00:30"); // a feed in the night
+  platform.setDateTime(2026, 12, 12, 19, 0, 0);
+  EXPECT_TRUE(check());
+  platform.setDateTime(2026, 12, 13, 0, 29, 59);
+  EXPECT_TRUE(check());
+  EXPECT_TRUE(platform.tones().empty());
+  platform.setDateTime(2026, 12, 13, 0, 30, 0);
+  platform.at([&] { EXPECT_EQ(platform.textAt(12, 30, 17), "Time to feed Baby"); }).key("x");
+  EXPECT_TRUE(check());
+  EXPECT_EQ(storedField(7), "25:00");
+}
+
+TEST_F(AlarmMonitor, AnAlarmNotYetShownAtMidnightStaysDue) {
+  setAlarm(14, "23:59");
+  platform.setDateTime(2026, 12, 12, 23, 0, 0);
+  EXPECT_TRUE(check());
+  // A page was open from 23:58 to 00:02: the alarm rings when the monitor looks again.
+  platform.setDateTime(2026, 12, 13, 0, 2, 0);
+  platform.at([&] { EXPECT_EQ(platform.textAt(12, 30, 9), "Bed Time!"); }).key("x");
+  EXPECT_TRUE(check());
+  EXPECT_EQ(storedField(14), "25:00");
+}
+
 TEST_F(AlarmMonitor, UnansweredAlarmRingsAgainEverySevenSeconds) {
-  setAlarm(1, "07:00");
+  setAlarm(1, "20:00");
   platform.setDateTime(2026, 12, 12, 21, 0, 0);
   platform.pause(15000).key("x");
   EXPECT_TRUE(check());
