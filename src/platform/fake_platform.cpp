@@ -199,6 +199,14 @@ void FakeSerialLine::close() {
   ++closes_;
 }
 
+FakePlatform& FakePlatform::stopFor(std::int64_t ms) {
+  Step s;
+  s.kind = Step::Kind::kStop;
+  s.ms = ms;
+  script_.push_back(s);
+  return *this;
+}
+
 FakePlatform& FakePlatform::pause(std::int64_t ms) {
   Step s;
   s.kind = Step::Kind::kPause;
@@ -215,7 +223,8 @@ void FakePlatform::deliverNext() {
   case Step::Kind::kMouse: mouse_.report(s.column, s.row, s.buttons); break;
   case Step::Kind::kShift: keyboard_.setReportedShift(s.buttons); break;
   case Step::Kind::kCheck: s.check(); break;
-  case Step::Kind::kPause: break;
+  case Step::Kind::kPause:
+  case Step::Kind::kStop: break;
   case Step::Kind::kSerial:
     if (serial_.isOpen()) serial_.receive(s.bytes);
     break;
@@ -247,6 +256,11 @@ void FakePlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
   if (!script_.empty()) {
     idleSinceMs_ = -1;
     Step& s = script_.front();
+    if (s.kind == Step::Kind::kStop) {
+      nowMs_ += timeoutMs + s.ms;
+      script_.pop_front();
+      return;
+    }
     if (s.kind == Step::Kind::kPause) {
       const std::int64_t from = nowMs_;
       if (modemFirst(s.ms)) {

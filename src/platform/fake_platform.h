@@ -96,6 +96,8 @@ public:
   FakePlatform& at(std::function<void()> check);
   // Virtual time passes before the next step.
   FakePlatform& pause(std::int64_t ms);
+  // The program is stopped during its next wait: the wait returns `ms` after its deadline.
+  FakePlatform& stopFor(std::int64_t ms);
   // Bytes arrive from the modem on the serial line.
   FakePlatform& modem(const std::string& bytes);
   // A Hayes modem on the serial line answers what the program sends, on the virtual clock.
@@ -140,7 +142,7 @@ public:
 
 private:
   struct Step {
-    enum class Kind { kKey, kMouse, kShift, kCheck, kPause, kSerial };
+    enum class Kind { kKey, kMouse, kShift, kCheck, kPause, kSerial, kStop };
     Kind kind = Kind::kKey;
     KeyWord key{};
     bool alt = false;

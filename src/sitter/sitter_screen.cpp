@@ -137,6 +137,8 @@ namespace kw {
 namespace {
 
 constexpr std::int64_t kNever = std::int64_t{1} << 60;
+// A wait that ends this much later than asked was no wait: the program was stopped.
+constexpr std::int64_t kStopToleranceMs = 1000;
 
 void drawWhereaboutsPage(Forms& forms) {
   drawWhereabouts(forms);
@@ -174,9 +176,12 @@ void SitterScreen::run() {
     std::int64_t sleep = passesToNextStep() * kPassPeriodMs;
     ui_.platform.pollDevices();
     if (ui_.platform.keyboard().empty()) ui_.platform.wait(sleep);
-    // The passes that the wait stood for; the last of them may read a key.
-    const std::int64_t passes =
-        std::max<std::int64_t>(1, (ui_.platform.monotonicMs() - start) / kPassPeriodMs);
+    // The passes that the wait stood for; the last of them may read a key. A wait that
+    // ended long after its time was a stop (a debugger, a paused machine, SIGSTOP): a
+    // stopped program makes no passes, so nothing it "owes" is played back.
+    std::int64_t waited = ui_.platform.monotonicMs() - start;
+    if (waited > sleep + kStopToleranceMs) waited = sleep;
+    const std::int64_t passes = std::max<std::int64_t>(1, waited / kPassPeriodMs);
     quietPasses(passes - 1);
     if (pass(true) == PassEnd::kLeave) break;
   }

@@ -164,6 +164,19 @@ TEST_F(KeyLoop, AFullDiskIsShownOnceAfterTheActionAndTheScreenGoesOn) {
   EXPECT_EQ(logged(), (std::vector<std::string>(2, "  where I'm at is viewed - ")));
 }
 
+TEST_F(KeyLoop, AfterAStopTheScreenComesBackWithoutPlayingBackWhatItOwes) {
+  platform.setIdleLimitMs(400000);
+  // Stopped for two minutes, six reminder periods: one reminder at the most, then the table.
+  platform.stopFor(120000).pause(17000).at([&] {
+    EXPECT_TRUE(keyTableShown());
+    int reminders = 0;
+    for (const RecordedTone& t : platform.tones()) reminders += t.hz == 672;
+    EXPECT_LE(reminders, 1);
+  });
+  leave();
+  EXPECT_TRUE(runScreen());
+}
+
 TEST_F(KeyLoop, KeysWithoutAnActionDoNothing) {
   // "<" and "D" have the codes of F2 and F10 as characters; H, Ctrl keys and Alt+letters.
   for (const char* key :
