@@ -18,6 +18,9 @@ void tickClock(Ui& ui, const DateTime& now) {
   if (ui.idleCount >= kIdleUpdatesBeforePause) {
     ui.idleCount = 0;
     if (ui.screenSaver) ui.screenSaver(ui);
+    // The clock is right the moment the screen is back; that update counts like any other.
+    hideMouse(ui);
+    ui.status.showClock(ui, ui.platform.now());
   }
   ++ui.idleCount;
   showMouse(ui);

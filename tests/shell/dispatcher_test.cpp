@@ -272,6 +272,18 @@ TEST_F(Dispatcher, IdleMainScreenPausesAndComesBackExactly) {
   for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(platform.screen().cells()[i], before[i]) << i;
 }
 
+TEST_F(Dispatcher, TheClockIsRightTheMomentTheIdlePauseEndsByItself) {
+  platform.setIdleLimitMs(0);
+  // The pause starts with the 45th clock update without news (at 45.001 s) and lasts 9 s:
+  // the first wait after it, at 54.001 s, already shows the time of its end.
+  platform.pause(45500).at([&] { EXPECT_EQ(platform.textAt(6, 11, 19), "Clearing the screen"); });
+  platform.pause(8501).at([&] {
+    EXPECT_EQ(platform.textAt(6, 11, 19), platform.textAt(7, 11, 19)); // the wallpaper again
+    EXPECT_EQ(platform.textAt(25, 68, 13), "Time 13:30:54");
+  });
+  EXPECT_TRUE(run());
+}
+
 // A mouse button held down is news once; while it stays down the program sleeps in its
 // wait, keeps its clock running and shows what it has drawn.
 struct HeldButtonCase {
