@@ -108,9 +108,11 @@ void showPleaseDial(Ui& ui, std::string_view number) {
   printAt(ui, 24, 3, cp437("╚") + std::string(74, '\xCD') + cp437("╝"));
   const std::size_t length = number.find_last_not_of(' ') + 1; // without trailing blanks
   int column = length > 10 ? 2 : length > 8 ? 9 : 17;
-  for (std::size_t i = 0; i < number.size() && i < 14; ++i) {
+  // A blank inside the number ("(212) 555-0123") leaves an empty cell like a parenthesis:
+  // the sitter dials from this by hand, and it must show the whole number.
+  for (std::size_t i = 0; i < length && i < 14; ++i) {
     const char c = number[i];
-    if (c == ' ' || c == '\0') break;
+    if (c == '\0') break;
     column += 5;
     if (c >= '0' && c <= '9') {
       for (int r = 0; r < 4; ++r)
@@ -137,11 +139,11 @@ bool modemInUse(Forms& forms) {
   return forms.records.modem.field(field::kModemInUse) != "N";
 }
 
-std::string onlyDialCharacters(std::string_view digits) {
-  static constexpr std::string_view kDial = "0123456789 -()*#,WPT+";
+std::string dialDigits(std::string_view number) {
+  static constexpr std::string_view kDialed = "0123456789*#,WPT+";
   std::string out;
-  for (char c : digits)
-    if (kDial.find(c) != std::string_view::npos) out += c;
+  for (char c : number)
+    if (kDialed.find(c) != std::string_view::npos) out += c;
   return out;
 }
 
@@ -168,6 +170,9 @@ const AnswerRule* ruleFor(std::string_view item) {
       return &rule;
   return nullptr;
 }
+
+// Added to each silence of the hang-up, beyond the modem's guard time.
+constexpr int kGuardMarginMs = 100;
 
 // The longest a call sleeps without a key or an answer; it then looks again.
 constexpr std::int64_t kAnswerWaitMs = 60000;
@@ -282,9 +287,10 @@ private:
 
   void keepSilence() {
     line_.drain(timings_.drainMs);
-    // 10 bits a byte on the line, rounded up.
+    // 10 bits a byte on the line, rounded up, and a margin: a modem times its guard in
+    // steps of 20 ms, and a silence a hair too short keeps the call up.
     const auto lineMs = static_cast<int>((lastSent_ * 10000 + baud_ - 1) / baud_);
-    sleepTakingKeys(timings_.guardMs + lineMs);
+    sleepTakingKeys(timings_.guardMs + lineMs + kGuardMarginMs);
   }
 
   void sleepTakingKeys(int ms) {
@@ -325,10 +331,12 @@ void dialNumber(Forms& forms, SitterState& state, const ModemTimings& timings) {
     return;
   }
   const std::string digits = dialString(number);
-  // Only what a dial string may hold reaches the modem: a ";" or a letter a parent typed
-  // into a phone field cannot become a command. A field never written holds no digit at
-  // all, and "ATDT" alone would take the line with nothing dialed.
-  const std::string dial = onlyDialCharacters(digits);
+  // The modem dials every digit of the number as typed, whatever its layout: the positions
+  // the layout rules drop are separators only in the layouts they were made for ("2125550123"
+  // would lose its second digit). Only what a dial string may hold reaches the modem: a ";"
+  // or a letter typed into a phone field cannot become a command. A field never written
+  // holds no digit at all, and "ATDT" alone would take the line with nothing dialed.
+  const std::string dial = dialDigits(number);
   if (number != "911" && (number.size() < 7 || !hasDialDigit(dial))) {
     refusalTones(ui);
     return;

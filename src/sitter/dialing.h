@@ -19,7 +19,8 @@ void drawHangUpBox(Ui& ui);
 void drawDialingBox(Forms& forms);
 // Two beeps: the number cannot be dialed.
 void refusalTones(Ui& ui);
-// The digits sent after "ATDT" or "ATDP", formed from the number by its length.
+// The number's dial string by its length (for layouts such as PPP-NNNN and C-AAA-PPP-NNNN);
+// a blank fourth character of it refuses the call.
 std::string dialString(std::string_view number);
 // The number in large digits under "Please Dial", with its tones.
 void showPleaseDial(Ui& ui, std::string_view number);
@@ -27,8 +28,9 @@ void showPleaseDial(Ui& ui, std::string_view number);
 void showModemReminder(Ui& ui);
 // Whether the parents said there is a modem ("modem.nst", read again).
 bool modemInUse(Forms& forms);
-// The characters of a dial string that a Hayes modem dials; everything else is dropped.
-std::string onlyDialCharacters(std::string_view digits);
+// What the modem is sent for a number: its digits and dial modifiers (* # , W P T +) in
+// order; separators (blanks, "-", parentheses) and anything else are left out.
+std::string dialDigits(std::string_view number);
 // How long the steps of a call wait, in milliseconds.
 struct ModemTimings {
   int redialWaitMs = 4000; // BUSY, NO ANSWER or NO DIALTONE shown before the next dial

@@ -70,12 +70,21 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PleaseDial,
                                            BigCase{"2-555-1234", 14},
                                            BigCase{"2-800-555-1234", 7}));
 
-TEST_F(Dialing, DashIsOneRowLowerAndABlankStopsTheDigits) {
-  showPleaseDial(ui, "555-12 3");
+TEST_F(Dialing, DashIsOneRowLowerAndABlankInsideLeavesAnEmptyCell) {
+  showPleaseDial(ui, "555-12 3      ");
   EXPECT_EQ(platform.textAt(20, 37, 4), "    "); // the dash's cell: nothing at the top
   EXPECT_EQ(platform.textAt(22, 37, 3), " ▀▀");
   EXPECT_EQ(platform.textAt(20, 42, 4), "▀█  "); // the 1
-  EXPECT_EQ(platform.textAt(20, 52, 4), "    "); // nothing after the blank
+  EXPECT_EQ(platform.textAt(20, 52, 4), "    "); // the blank's cell
+  EXPECT_EQ(platform.textAt(20, 57, 4), "▀▀▀█"); // the 3 after it
+  EXPECT_EQ(platform.textAt(20, 62, 4), "    "); // nothing for the trailing blanks
+}
+
+TEST_F(Dialing, ANumberWithABlankInsideIsShownWhole) {
+  showPleaseDial(ui, "(212) 555-0123");
+  EXPECT_EQ(platform.textAt(20, 32, 4), "    "); // the blank, the 6th character
+  EXPECT_EQ(platform.textAt(23, 57, 4), "█▄▄█"); // the 0 of 0123, the 11th
+  EXPECT_EQ(platform.textAt(20, 72, 4), "▀▀▀█"); // the 3, the 14th and last
 }
 
 TEST_F(Dialing, ParenthesesLeaveEmptyCells) {
@@ -238,13 +247,13 @@ TEST_P(HangUp, RunsWholeWithItsSilencesAndEndsTheCallAtTheModem) {
   platform.pause(2000);
   for (const char* key : GetParam().keys) platform.key(key);
   EXPECT_TRUE(call("555-1234"));
-  // H at 2000. At 1200 baud the silences are 1 s each plus the time the bytes before them
-  // take on the line: "ATDT5551234\r" 100 ms, "+++" 25 ms, "ATH\r" 34 ms.
+  // H at 2000. At 1200 baud the silences are 1 s each, plus the time the bytes before them
+  // take on the line ("ATDT5551234\r" 100 ms, "+++" 25 ms, "ATH\r" 34 ms), plus 100 ms.
   EXPECT_EQ(writes(), (std::vector<Write>{
-                          {0, "AT\r"}, {0, "ATDT5551234\r"}, {3100, "+++"}, {4125, "ATH\r"}}));
+                          {0, "AT\r"}, {0, "ATDT5551234\r"}, {3200, "+++"}, {4325, "ATH\r"}}));
   EXPECT_EQ(platform.fakeSerial().drains(),
-            (std::vector<Write>{{2000, "1000"}, {3100, "1000"}, {4125, "1000"}}));
-  EXPECT_EQ(platform.monotonicMs(), 5159); // then the port is closed
+            (std::vector<Write>{{2000, "1000"}, {3200, "1000"}, {4325, "1000"}}));
+  EXPECT_EQ(platform.monotonicMs(), 5459); // then the port is closed
   EXPECT_FALSE(platform.fakeSerial().isOpen());
   EXPECT_TRUE(platform.keyboard().empty()); // keys pressed meanwhile were taken
   const std::vector<std::string> e = events();
@@ -338,12 +347,32 @@ TEST_F(ModemCall, AnEchoOnlyProbeStillFindsTheModem) {
   EXPECT_EQ(writes()[1], (Write{2000, "ATDT911\r"}));
 }
 
-TEST_F(ModemCall, OnlyDialCharactersReachTheModem) {
+struct DigitsCase {
+  const char* number;
+  const char* sent;
+};
+
+class DialDigits : public ModemCall, public ::testing::WithParamInterface<DigitsCase> {};
+
+// Every digit as typed, whatever the layout; separators left out; a phone field cannot
+// become a modem command.
+TEST_P(DialDigits, AreWhatTheModemIsSent) {
   platform.hayesModem({.echo = true, .answers = {}}).key("H");
-  EXPECT_TRUE(call("555;ATH")); // a parent's field cannot become a modem command
-  EXPECT_EQ(writes()[1].bytes, "ATDT555T\r");
-  EXPECT_EQ(onlyDialCharacters("1(800)*#,W P T+-;!@xa\x01"), "1(800)*#,W P T+-");
+  EXPECT_TRUE(call(GetParam().number));
+  ASSERT_GE(writes().size(), 2u);
+  EXPECT_EQ(writes()[1].bytes, std::string("ATDT") + GetParam().sent + "\r") << GetParam().number;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, DialDigits,
+    ::testing::Values(DigitsCase{"555-1234", "5551234"}, DigitsCase{"1-555-1234", "15551234"},
+                      DigitsCase{"800-555-1234", "8005551234"},
+                      DigitsCase{"1-800-555-1234", "18005551234"},
+                      DigitsCase{"2125550123", "2125550123"}, DigitsCase{"12345678", "12345678"},
+                      DigitsCase{"(212) 555-0123", "2125550123"},
+                      DigitsCase{"555-0123,9", "5550123,9"}, DigitsCase{"555;ATH", "555T"},
+                      DigitsCase{"*67 555-0199", "*675550199"},
+                      DigitsCase{"1(800)*#,W P T+-;!@xa\x01", "1800*#,WPT+"}));
 
 TEST_F(ModemCall, ADeviceThatCannotBeOpenedIsAnError) {
   platform.fakeSerial().failOpen(kErrorDeviceUnavailable);
