@@ -69,7 +69,7 @@ void FakePlatform::setDateTime(int year, int month, int day, int hour, int minut
 }
 
 DateTime FakePlatform::now() {
-  std::int64_t total = startMsOfDay_ + nowMs_;
+  std::int64_t total = startMsOfDay_ + nowMs_ + wallOffsetMs_;
   std::int64_t day = startDay_ + total / 86400000;
   std::int64_t ms = total % 86400000;
   DateTime t;
@@ -207,6 +207,14 @@ FakePlatform& FakePlatform::stopFor(std::int64_t ms) {
   return *this;
 }
 
+FakePlatform& FakePlatform::setClockBy(std::int64_t ms) {
+  Step s;
+  s.kind = Step::Kind::kClockSet;
+  s.ms = ms;
+  script_.push_back(s);
+  return *this;
+}
+
 FakePlatform& FakePlatform::pause(std::int64_t ms) {
   Step s;
   s.kind = Step::Kind::kPause;
@@ -225,6 +233,10 @@ void FakePlatform::deliverNext() {
   case Step::Kind::kCheck: s.check(); break;
   case Step::Kind::kPause:
   case Step::Kind::kStop: break;
+  case Step::Kind::kClockSet:
+    wallOffsetMs_ += s.ms;
+    clockChanged_ = true;
+    break;
   case Step::Kind::kSerial:
     if (serial_.isOpen()) serial_.receive(s.bytes);
     break;

@@ -98,6 +98,8 @@ public:
   FakePlatform& pause(std::int64_t ms);
   // The program is stopped during its next wait: the wait returns `ms` after its deadline.
   FakePlatform& stopFor(std::int64_t ms);
+  // The wall clock is set `ms` forward (or back): the wait ends, and the change is told.
+  FakePlatform& setClockBy(std::int64_t ms);
   // Bytes arrive from the modem on the serial line.
   FakePlatform& modem(const std::string& bytes);
   // A Hayes modem on the serial line answers what the program sends, on the virtual clock.
@@ -130,6 +132,11 @@ public:
   void wait(std::int64_t timeoutMs, WakeOn wakeOn) override;
   std::int64_t monotonicMs() override { return nowMs_; }
   DateTime now() override;
+  bool takeWallClockChange() override {
+    const bool changed = clockChanged_;
+    clockChanged_ = false;
+    return changed;
+  }
   void tone(int hz, double ticks) override;
   void bell() override { ++bells_; }
   bool monochrome() const override { return monochrome_; }
@@ -142,7 +149,7 @@ public:
 
 private:
   struct Step {
-    enum class Kind { kKey, kMouse, kShift, kCheck, kPause, kSerial, kStop };
+    enum class Kind { kKey, kMouse, kShift, kCheck, kPause, kSerial, kStop, kClockSet };
     Kind kind = Kind::kKey;
     KeyWord key{};
     bool alt = false;
@@ -160,6 +167,8 @@ private:
   std::int64_t idleLimitMs_ = 120000;
   std::int64_t idleSinceMs_ = -1;
   bool monochrome_ = false;
+  bool clockChanged_ = false;
+  std::int64_t wallOffsetMs_ = 0;
   int bells_ = 0;
   int waits_ = 0;
   int pollsSinceWait_ = 0;

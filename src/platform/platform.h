@@ -41,6 +41,9 @@ public:
   virtual std::int64_t monotonicMs() = 0;
   // The time of day and the date.
   virtual DateTime now() = 0;
+  // True once after the wall clock was set (it jumped): what shows the time is redrawn at
+  // once. A change ends the wait it happens in.
+  virtual bool takeWallClockChange() { return false; }
 
   // PC speaker: a tone of `hz` for `ticks` clock ticks (18.2 a second, fractions allowed);
   // returns when it ends.

@@ -14,6 +14,7 @@
 #include "platform/speaker.h"
 #include "platform/terminal_session.h"
 #include "platform/wait_sources.h"
+#include "platform/wall_clock_watch.h"
 
 namespace kw {
 
@@ -30,6 +31,7 @@ public:
   void wait(std::int64_t timeoutMs, WakeOn wakeOn) override;
   std::int64_t monotonicMs() override;
   DateTime now() override;
+  bool takeWallClockChange() override { return wallClock_.takeChange(); }
   void tone(int hz, double ticks) override;
   void bell() override;
   bool monochrome() const override { return monochrome_; }
@@ -90,6 +92,7 @@ private:
   Speaker speaker_;
   // While the port is open, the one wait watches it too: an answer from the modem ends it.
   SerialPort serial_{&sources_};
+  WallClockWatch wallClock_{sources_};
 };
 
 } // namespace kw

@@ -181,6 +181,8 @@ void SitterScreen::run() {
     // stopped program makes no passes, so nothing it "owes" is played back.
     std::int64_t waited = ui_.platform.monotonicMs() - start;
     if (waited > sleep + kStopToleranceMs) waited = sleep;
+    // The wall clock was set: the clock line and the alarms do not wait for the next minute.
+    if (ui_.platform.takeWallClockChange()) state_.periodicCount = kPeriodicPasses - 1;
     const std::int64_t passes = std::max<std::int64_t>(1, waited / kPassPeriodMs);
     quietPasses(passes - 1);
     if (pass(true) == PassEnd::kLeave) break;

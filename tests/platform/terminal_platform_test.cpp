@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/wall_clock_watch.h"
 #include "pty_hayes_modem.h"
 
 namespace kw {
@@ -262,6 +263,32 @@ TEST_F(TerminalBackend, FramesComeAtMostEverySixteenMilliseconds) {
   const std::int64_t b = arrivals[arrivals.size() - 2], c = arrivals.back();
   EXPECT_GE(c - b, 15); // 16 ms between two frames, counted in whole milliseconds
   EXPECT_LT(c - b, 45); // and then at once, well within the wait
+}
+
+} // namespace
+} // namespace kw
+
+namespace kw {
+namespace {
+
+TEST(WallClockWatch, ASetOfTheClockEndsTheWaitAndIsToldOnce) {
+  WaitSources sources;
+  WallClockWatch watch(sources);
+  ASSERT_EQ(sources.size(), 1u);
+  std::vector<pollfd> fds;
+  sources.appendTo(fds);
+  EXPECT_EQ(poll(fds.data(), fds.size(), 50), 0); // nothing while the clock runs on
+  // Setting the clock to the time it shows is a set all the same (and moves nothing).
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (clock_settime(CLOCK_REALTIME, &now) != 0) GTEST_SKIP() << "no right to set the clock here";
+  ASSERT_EQ(poll(fds.data(), fds.size(), 1000), 1);
+  EXPECT_TRUE(sources.dispatch(fds, 0));
+  EXPECT_TRUE(watch.takeChange());
+  EXPECT_FALSE(watch.takeChange());
+  fds.clear();
+  sources.appendTo(fds);
+  EXPECT_EQ(poll(fds.data(), fds.size(), 50), 0); // armed again, quiet again
 }
 
 } // namespace

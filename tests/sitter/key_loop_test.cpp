@@ -243,6 +243,25 @@ TEST_F(KeyLoop, ClockLineFollowsTheMinuteAndAnAlarmFiresAtIts) {
   EXPECT_EQ(readFile("alarms.nst").substr(65, 5), "25:00");
 }
 
+TEST_F(KeyLoop, TheClockAndAnAlarmAreRightTheMomentTheWallClockIsSet) {
+  platform.setIdleLimitMs(200000);
+  platform.setDateTime(2026, 12, 12, 19, 44, 10);
+  forms.records.alarms.setField(14, "20:44"); // an hour ahead: not due
+  forms.records.alarms.write(1);
+  platform.key("F8").key("Esc"); // the reminder off
+  platform.at([&] { EXPECT_EQ(platform.textAt(24, 69, 9), "Time 7:44"); });
+  // At 19:44:30 a time server puts the clock an hour forward, half a minute before the
+  // screen's next wake: the alarm of 20:44 and the clock do not wait for it.
+  platform.pause(20000).setClockBy(3600000).at(
+      [&] { EXPECT_EQ(platform.textAt(12, 30, 9), "Bed Time!"); });
+  platform.key("Enter").at([&] {
+    EXPECT_TRUE(keyTableShown());
+    EXPECT_EQ(platform.textAt(24, 69, 9), "Time 8:44");
+  });
+  leave();
+  EXPECT_TRUE(runScreen());
+}
+
 TEST_F(KeyLoop, BurnInPauseComesEveryHundredThirtyThousandPasses) {
   platform.setIdleLimitMs(200000);
   platform.key("F8").key("Esc"); // the reminder off
