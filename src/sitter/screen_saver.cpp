@@ -11,7 +11,10 @@ constexpr double kSitterPauseSeconds = 12;
 } // namespace
 
 void sitterSaverPause(Ui& ui, int row) {
-  ui.screen.setBackground(0); // the text keeps the colour last selected
+  // The text keeps the colour last selected (the scheme's Background colour); where that is
+  // the black of the blanked screen (the monochrome defaults), light grey keeps it readable.
+  if (ui.screen.foreground() % 16 == 0) ui.screen.setForeground(7);
+  ui.screen.setBackground(0);
   hideMouse(ui);
   ui.screen.clear();
   printAt(ui, row, 7, "Clearing the screen to help prevent screen burn in. Please Wait ....");

@@ -261,6 +261,7 @@ SitterScreen::PassEnd SitterScreen::pass(bool keyMayAct) {
     drawClockLine();
     if (s.redrawRequested) draw();
     showProblems();
+    selectFormColours(ui_); // every pass ends in form colours, this one too
     // A key pressed now is not lost: it stays for the next pass.
     return PassEnd::kGoOn;
   }

@@ -78,7 +78,7 @@ const PageLine kCuts[] = {
 
 const PageLine kHeatStroke[] = {
     {1, 1, "                        ▓▒░░░░░░  Heat stroke  ░░░░░░▒▓"},
-    {3, 1, "  Call the phone number given by the parents in the emergency number"},
+    {3, 1, "  Call the phone number specified by the parents in the emergency number"},
     {4, 1, "  listing immediately."},
     {6, 1, "  A severe illness caused by over exposure to heat. It should be treated"},
     {7, 1, "  with immediate attention."},
@@ -108,7 +108,7 @@ const PageLine kBurns[] = {
     {15, 1, "  dry before applying the bandage."},
     {17, 1, "                                3rd Degree Burn"},
     {19, 1, "  A Third Degree burn is extremely dangerous... "},
-    {20, 1, "  Call the phone number given by the parents in the emergency number"},
+    {20, 1, "  Call the phone number specified by the parents in the emergency number"},
     {21, 1, "  listing  IMMEDIATELY!!!  They are characterized by being white or"},
     {22, 1, "  burned through the skin completely."},
 };

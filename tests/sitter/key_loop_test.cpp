@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
+#include "sitter/screen_saver.h"
 #include "sitter/sitter_help.h"
 #include "sitter/sitter_screen.h"
 #include "storage/file_layer.h"
@@ -268,13 +269,27 @@ TEST_F(KeyLoop, BurnInPauseComesEveryHundredThirtyThousandPasses) {
   // 130000 passes without the clock's: about 130065 ms.
   platform.pause(130000).at([&] { EXPECT_TRUE(keyTableShown()); });
   platform.pause(100).at([&] {
-    EXPECT_NE(platform.screenText().find("Clearing the screen to help prevent screen burn in"),
-              std::string::npos);
+    const std::size_t at =
+        platform.screenText().find("Clearing the screen to help prevent screen burn in");
+    ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(platform.attributeAt(1, 1) >> 4, 0);
+    // The message in the scheme's Background colour: light grey (7) on black.
+    const std::string text = platform.screenText();
+    const int row = static_cast<int>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
+    EXPECT_EQ(platform.attributeAt(row, 7), 0x07) << row;
   });
   platform.key("F9").at([&] { EXPECT_EQ(platform.textAt(2, 17, 14), "╡ I'll be at ╞"); }).key("x");
   leave();
   EXPECT_TRUE(runScreen());
+}
+
+TEST_F(KeyLoop, TheBurnInMessageStaysReadableWhereTheBackgroundColourIsBlack) {
+  platform.setIdleLimitMs(20000);
+  ui.scheme = {7, 0, 0, 7}; // the monochrome defaults: the Background colour is black
+  selectFormColours(ui);
+  EXPECT_TRUE(run([&] { sitterSaverPause(ui, 5); }));
+  EXPECT_EQ(platform.textAt(5, 7, 12), "Clearing the");
+  EXPECT_EQ(platform.attributeAt(5, 7), 0x07); // light grey on black
 }
 
 TEST_F(KeyLoop, WaitsAreFewWhileNothingIsDue) {

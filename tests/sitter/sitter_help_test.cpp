@@ -61,7 +61,13 @@ TEST_F(SitterHelp, NoticeOnlyBeforeTheFirstPageOfAVisit) {
     EXPECT_EQ(platform.textAt(24, 1, 27), rule + " ");
   });
   platform.key("x").at([&] { EXPECT_TRUE(menuShown()); }).key("3");
-  platform.at([&] { EXPECT_EQ(platform.textAt(2, 37, 7), " Burns "); }).key("x");
+  platform.at([&] {
+    EXPECT_EQ(platform.textAt(2, 37, 7), " Burns ");
+    EXPECT_NE(platform.screenText().find(
+                  "  Call the phone number specified by the parents in the emergency number"),
+              std::string::npos);
+  });
+  platform.key("x");
   platform.key("5");
   EXPECT_TRUE(firstAid());
 }
