@@ -8,7 +8,6 @@ namespace kw {
 namespace {
 
 const FormScreen kAlarms = {ScreenCode::kAlarms,
-                            kPassAlarms,
                             "Enter the time you want the Alarms to go off  -  Use computer time",
                             true,
                             {{4, 42, 5, 1},

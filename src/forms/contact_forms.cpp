@@ -11,7 +11,6 @@ namespace kw {
 namespace {
 
 const FormScreen kWorkSchool = {ScreenCode::kWorkSchool,
-                                kPassWorkSchool,
                                 "Enter the phone numbers of your work and the kids school",
                                 true,
                                 {{6, 54, 14, field::kElementarySchool},
@@ -42,7 +41,6 @@ std::vector<FieldSlot> whereaboutsSlots() {
 
 const FormScreen kWhereabouts = {
     ScreenCode::kWhereabouts,
-    kPassWhereabouts,
     "Enter the name, address and times of where you will be going tonight            ",
     false,
     whereaboutsSlots(),
@@ -64,7 +62,6 @@ std::vector<FieldSlot> secondarySlots() {
 }
 
 const FormScreen kSecondary = {ScreenCode::kSecondary,
-                               kPassSecondary,
                                "Enter phone #'s of who to call in case you can't be reached",
                                true,
                                secondarySlots(),
@@ -84,7 +81,6 @@ std::vector<FieldSlot> emergencySlots() {
 }
 
 const FormScreen kEmergency = {ScreenCode::kEmergency,
-                               kPassEmergency,
                                "Enter all the emergency phone numbers.",
                                true,
                                emergencySlots(),

@@ -95,8 +95,6 @@ bool nextCommandKey(Ui& ui, KeyWord& key) {
   }
 }
 
-void resetEditPasses(Forms& forms) { forms.passPositions.fill(0); }
-
 FieldEditResult editField(Forms& forms, int row, int column, int width, char eraseChar,
                           EscMode escMode, char mask) {
   Ui& ui = forms.ui;
@@ -125,10 +123,6 @@ FieldEditResult editField(Forms& forms, int row, int column, int width, char era
     if (c == kEnter) return {buffer, FieldKey::kEnter};
     if (c == kEsc) {
       if (escMode == EscMode::kDiscards) return {"", FieldKey::kEscape};
-      if (buffer.empty()) {
-        resetEditPasses(forms);
-        return {"", FieldKey::kEscape};
-      }
       return {buffer, FieldKey::kEscape};
     }
     if (static_cast<int>(buffer.size()) == width) {
@@ -152,21 +146,18 @@ PassEnd runEditPass(Forms& forms, const FormScreen& form, RecordFile& record) {
     ui.screen.setCursorVisible(false);
   };
   for (std::size_t i = 0; i < form.slots.size(); ++i) {
-    forms.passPositions[form.pass] = static_cast<int>(i) + 1;
     const FieldSlot& slot = form.slots[i];
     const FieldEditResult r =
         editField(forms, slot.row, slot.column, slot.width, ' ', EscMode::kEndsField);
     if (r.key == FieldKey::kEscape) {
-      if (r.text.empty()) return PassEnd::kAbandoned; // the passes were reset by the editor
+      if (r.text.empty()) return PassEnd::kAbandoned;
       record.setField(slot.field, r.text);
       endOfPass();
-      forms.passPositions[form.pass] = 0;
       return PassEnd::kSavedByEsc;
     }
     if (!r.text.empty()) record.setField(slot.field, r.text);
   }
   endOfPass();
-  forms.passPositions[form.pass] = 0;
   return PassEnd::kCompleted;
 }
 
@@ -204,7 +195,6 @@ RecordFile& formRecord(Forms& forms, ScreenCode screen) {
 }
 
 void runScreen(Forms& forms, ScreenCode screen) {
-  resetEditPasses(forms);
   if (forms.modeFlag == kModeRebootRecovery) {
     // Back after a re-boot: the preparation of the start-up was skipped.
     openRecordFiles(forms.records);

@@ -35,7 +35,6 @@ struct FieldSlot {
 
 struct FormScreen {
   ScreenCode screen;
-  PassSlot pass;
   std::string_view prompt;
   bool clearPromptRow;
   std::vector<FieldSlot> slots;
@@ -83,7 +82,6 @@ bool nextCommandKey(Ui& ui, KeyWord& key);
 // of the character (passwords).
 FieldEditResult editField(Forms& forms, int row, int column, int width, char eraseChar,
                           EscMode escMode, char mask = 0);
-void resetEditPasses(Forms& forms);
 
 // One run through a form's slots on `record`.
 PassEnd runEditPass(Forms& forms, const FormScreen& form, RecordFile& record);

@@ -22,22 +22,6 @@ constexpr int kModeNormal = 0;
 constexpr int kModeModemError = 1;     // a serial-device error was just reported
 constexpr int kModeRebootRecovery = 2; // the last run ended on the sitter's screen
 
-// Where an edit pass stands in each form and prompt (0: no pass running).
-enum PassSlot {
-  kPassWorkSchool,
-  kPassWhereabouts,
-  kPassSecondary,
-  kPassEmergency,
-  kPassAlarms,
-  kPassSpecialMisc,
-  kPassMiscInfo,
-  kPassDescriptions,
-  kPassSitters,
-  kPassPasswordSetting,
-  kPassPasswordPrompt,
-  kPassCount
-};
-
 struct Forms {
   explicit Forms(Ui& u) : ui(u) {}
 
@@ -50,7 +34,6 @@ struct Forms {
   bool rebootLogged = false;
   int secondaryMarker = 0;  // the contact the secondary numbers page marks once (1 or 2)
   std::string numberToDial; // the number of the next call or large-digit display
-  std::array<int, kPassCount> passPositions{};
 
   // Filled in by the sitter's screen: its preparation at start-up and the screen itself.
   std::function<void(Forms&)> prepareSitterScreen;

@@ -10,7 +10,6 @@ namespace {
 constexpr int kPageDown = 81; // PgDn's scan code, and also the code of a typed "Q"
 
 const FormScreen kDescriptions = {ScreenCode::kDescriptions,
-                                  kPassDescriptions,
                                   "Enter the childrens descriptions.",
                                   true,
                                   {{4, 34, 35, 1},
@@ -35,7 +34,6 @@ std::vector<FieldSlot> lineSlots(int column, int width) {
 }
 
 const FormScreen kSpecialMisc = {ScreenCode::kSpecialMisc,
-                                 kPassSpecialMisc,
                                  "Enter any special requirements needed for your child",
                                  true,
                                  lineSlots(31, 33),
@@ -44,7 +42,6 @@ const FormScreen kSpecialMisc = {ScreenCode::kSpecialMisc,
                                  54,
                                  false};
 const FormScreen kMiscInfo = {ScreenCode::kMiscInfo,
-                              kPassMiscInfo,
                               "Enter any information not already covered by the KidsWarden",
                               true,
                               lineSlots(12, 50),

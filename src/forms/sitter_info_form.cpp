@@ -63,7 +63,7 @@ void drawEntries(Forms& forms, int page, bool fullWidth) {
 
 // The edit pass of a page: its 18 fields in order, "Saved" at row 16, column 54.
 FormScreen pageForm() {
-  FormScreen form{ScreenCode::kSitters, kPassSitters, "", false, {}, "Saved", 16, 54, false};
+  FormScreen form{ScreenCode::kSitters, "", false, {}, "Saved", 16, 54, false};
   for (int n = 1; n <= 3; ++n)
     for (int k = 1; k <= kEntryFields; ++k) {
       const Slot& s = kSlots[k - 1];

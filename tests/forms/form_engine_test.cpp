@@ -186,19 +186,10 @@ TEST_F(Editor, TypingOverAnOldValueLeavesItsTailShown) {
 }
 
 TEST_F(Editor, DiscardModeThrowsAwayWhatWasTyped) {
-  forms.passPositions[kPassWorkSchool] = 3;
   platform.type("se").key("Esc");
   const FieldEditResult r = edit(7, '*', EscMode::kDiscards);
   EXPECT_EQ(r.text, "");
   EXPECT_EQ(r.key, FieldKey::kEscape);
-  EXPECT_EQ(forms.passPositions[kPassWorkSchool], 3); // the passes were not reset
-}
-
-TEST_F(Editor, EscOnAnEmptyFieldResetsEveryPass) {
-  forms.passPositions[kPassAlarms] = 4;
-  platform.key("Esc");
-  edit();
-  EXPECT_EQ(forms.passPositions[kPassAlarms], 0);
 }
 
 TEST_F(Editor, BackspaceWritesTheEraseCharacter) {
