@@ -60,7 +60,6 @@ void drawStatusLine(Ui& ui) {
 void startUp(Program& program) {
   Ui& ui = program.ui;
   ui.dispatch = [&program](Ui&, const std::string& command) { dispatchCommand(program, command); };
-  ui.screenSaver = [](Ui& u) { clearTheScreen(u, 0); };
   program.forms.prepareSitterScreen = prepareSitterScreen;
   program.forms.sitterScreen = runSitterScreen;
   program.forms.dialNumber = [](Forms& f) {

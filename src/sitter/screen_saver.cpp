@@ -2,11 +2,11 @@
 #include "sitter/screen_saver.h"
 
 #include "ui/primitives.h"
+#include "ui/wait_event.h"
 
 namespace kw {
 
 namespace {
-constexpr double kPauseSeconds = 9;
 constexpr double kSitterPauseSeconds = 12;
 } // namespace
 
@@ -21,17 +21,6 @@ void sitterSaverPause(Ui& ui, int row) {
   printAt(ui, row + 2, 30, "Press ANY key to return");
   pauseSeconds(ui, kSitterPauseSeconds);
   selectFormColours(ui);
-}
-
-void screenSaverPause(Ui& ui) {
-  saveScreen(ui);
-  ui.screen.setBackground(0);
-  hideMouse(ui);
-  ui.screen.clear();
-  printAt(ui, 6, 11, "Clearing the screen to prevent screen burn-in. Please wait...");
-  printAt(ui, 8, 29, "Press ANY key to return!");
-  pauseSeconds(ui, kPauseSeconds);
-  restoreScreen(ui);
 }
 
 void clearTheScreen(Ui& ui, int mode) {

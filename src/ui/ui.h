@@ -59,9 +59,8 @@ struct Ui {
   MouseState heldSeen;
   bool heldReported = false;
 
-  // Set by the program shell: how a chosen command is carried out, and the idle pause.
+  // Set by the program shell: how a chosen command is carried out.
   std::function<void(Ui&, const std::string&)> dispatch;
-  std::function<void(Ui&)> screenSaver;
 };
 
 } // namespace kw

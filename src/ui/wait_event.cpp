@@ -10,6 +10,21 @@
 namespace kw {
 
 namespace {
+constexpr double kPauseSeconds = 9;
+} // namespace
+
+void screenSaverPause(Ui& ui) {
+  saveScreen(ui);
+  ui.screen.setBackground(0);
+  hideMouse(ui);
+  ui.screen.clear();
+  printAt(ui, 6, 11, "Clearing the screen to prevent screen burn-in. Please wait...");
+  printAt(ui, 8, 29, "Press ANY key to return!");
+  pauseSeconds(ui, kPauseSeconds);
+  restoreScreen(ui);
+}
+
+namespace {
 
 // The clock of the main screen, and the idle pause after 45 updates without news.
 void tickClock(Ui& ui, const DateTime& now) {
@@ -17,7 +32,7 @@ void tickClock(Ui& ui, const DateTime& now) {
   ui.status.showClock(ui, now);
   if (ui.idleCount >= kIdleUpdatesBeforePause) {
     ui.idleCount = 0;
-    if (ui.screenSaver) ui.screenSaver(ui);
+    screenSaverPause(ui);
     // The clock is right the moment the screen is back; that update counts like any other.
     hideMouse(ui);
     ui.status.showClock(ui, ui.platform.now());

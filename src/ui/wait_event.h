@@ -13,6 +13,10 @@ constexpr int kWaitOnly = 2;
 // Idle clock updates after which the main screen's pause runs.
 constexpr int kIdleUpdatesBeforePause = 45;
 
+// The main screen's idle pause: the screen blanked with its message for 9 s, or until a
+// key (left for the caller), then given back exactly as it was.
+void screenSaverPause(Ui& ui);
+
 // Waits for the user: shows the clock, runs the idle pause, and returns after a key, a mouse
 // button, an extended key or a dispatched command (kPollOnce: after one poll).
 void waitEvent(Ui& ui, int mode);

@@ -131,26 +131,26 @@ TEST_F(MenuBar, WaitReturnsOnAMouseButtonButNotOnMovement) {
 }
 
 TEST_F(MenuBar, IdlePauseStartsAtThe46thClockUpdate) {
-  int pauses = 0;
-  std::int64_t firstPauseAt = -1;
-  ui.screenSaver = [&](Ui&) {
-    if (++pauses == 1) firstPauseAt = platform.monotonicMs();
+  const auto paused = [&] {
+    return platform.textAt(6, 11, 46) == "Clearing the screen to prevent screen burn-in.";
   };
-  platform.setIdleLimitMs(95000);
+  // Updates at 0 s, 1 s, ... the 46th is at 45 s; the pause lasts 9 s; the update when it
+  // ends is the first of the next 46, so the next pause comes 45 s after it.
+  platform.pause(44900).at([&] { EXPECT_FALSE(paused()); });
+  platform.pause(200).at([&] { EXPECT_TRUE(paused()); });
+  platform.pause(8700).at([&] { EXPECT_TRUE(paused()); });   // 53.8 s
+  platform.pause(700).at([&] { EXPECT_FALSE(paused()); });   // 54.5 s
+  platform.pause(44000).at([&] { EXPECT_FALSE(paused()); }); // 98.5 s
+  platform.pause(1000).at([&] { EXPECT_TRUE(paused()); });   // 99.5 s
+  platform.setIdleLimitMs(0);
   EXPECT_THROW(waitEvent(ui, kMainLoop), ScriptExhausted);
-  // Updates at 0 s, 1 s, ... the 46th is at 45 s; then every 45 updates.
-  EXPECT_GE(firstPauseAt, 45000);
-  EXPECT_LT(firstPauseAt, 46000);
-  EXPECT_EQ(pauses, 2);
 }
 
 TEST_F(MenuBar, MouseMovementDoesNotDelayTheIdlePause) {
-  int pauses = 0;
-  ui.screenSaver = [&](Ui&) { ++pauses; };
-  for (int i = 0; i < 50; ++i) platform.pause(1000).mouse(1 + i % 80, 5, 0);
-  platform.setIdleLimitMs(1000);
+  for (int i = 0; i < 46; ++i) platform.pause(1000).mouse(1 + i % 80, 5, 0);
+  platform.at([&] { EXPECT_EQ(platform.textAt(6, 11, 19), "Clearing the screen"); });
+  platform.setIdleLimitMs(0);
   EXPECT_THROW(waitEvent(ui, kMainLoop), ScriptExhausted);
-  EXPECT_EQ(pauses, 1);
 }
 
 } // namespace
