@@ -38,8 +38,6 @@ struct Forms {
   // Filled in by the sitter's screen: its preparation at start-up and the screen itself.
   std::function<void(Forms&)> prepareSitterScreen;
   std::function<void(Forms&)> sitterScreen;
-  // One dial attempt for numberToDial (the sitter information pages call sitters with it).
-  std::function<void(Forms&)> dialNumber;
 };
 
 } // namespace kw

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "forms/dialing.h"
 #include "forms/serial_errors.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
@@ -183,10 +184,8 @@ void runSitterInfoForm(Forms& forms) {
       if (choice.dial) {
         printAt(ui, 20, 50, "\x10");
         forms.numberToDial = choice.number;
-        try {
-          if (forms.dialNumber) forms.dialNumber(forms);
-        } catch (const SerialDeviceError&) {
-          reportSerialDeviceError(forms); // the call is over; the dispatcher comes back here
+        bool noParentsPlace = false; // a sitter's number
+        if (!callNumber(forms, noParentsPlace)) {
           // The message is longer than the help line drawn over it: nothing of it stays.
           selectFormColours(ui);
           printAt(ui, 20, 52, std::string(std::strlen(kModemMessage), ' '));

@@ -1,13 +1,13 @@
 // The program's start-up sequence, its endless main loop and its error handler.
 #include "shell/startup.h"
 
+#include "forms/dialing.h"
 #include "forms/form_engine.h"
 #include "forms/password_modem_form.h"
 #include "forms/serial_errors.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "shell/dispatcher.h"
-#include "sitter/dialing.h"
 #include "sitter/screen_saver.h"
 #include "sitter/sitter_screen.h"
 #include "ui/menu_bar.h"
@@ -62,10 +62,6 @@ void startUp(Program& program) {
   ui.dispatch = [&program](Ui&, const std::string& command) { dispatchCommand(program, command); };
   program.forms.prepareSitterScreen = prepareSitterScreen;
   program.forms.sitterScreen = runSitterScreen;
-  program.forms.dialNumber = [](Forms& f) {
-    SitterState state; // a sitter's number: no parents' place to miss
-    dialNumber(f, state);
-  };
   securePasswordFile();
   readRebootGuard(program);
   initMouse(ui);

@@ -8,6 +8,7 @@
 
 #include "forms/address_form.h"
 #include "forms/contact_forms.h"
+#include "forms/dialing.h"
 #include "forms/form_engine.h"
 #include "forms/notes_forms.h"
 #include "forms/password_modem_form.h"
@@ -16,7 +17,6 @@
 #include "platform/errors.h"
 #include "sitter/activity_log.h"
 #include "sitter/alarm_monitor.h"
-#include "sitter/dialing.h"
 #include "sitter/disk_trouble.h"
 #include "sitter/key_table.h"
 #include "sitter/screen_saver.h"
@@ -309,14 +309,7 @@ void SitterScreen::showNumberToDial(bool rightHand) {
   pauseSeconds(ui_, kNumberShowSeconds); // the key that ends it acts as a command
 }
 
-void SitterScreen::dial() {
-  try {
-    dialNumber(forms_, state_);
-  } catch (const SerialDeviceError&) {
-    // The attempt is over; the key loop draws the screen again and goes on.
-    reportSerialDeviceError(forms_);
-  }
-}
+void SitterScreen::dial() { callNumber(forms_, state_.parentsPhoneMissing); }
 
 void SitterScreen::callOrShow(void (*drawPage)(Forms&), bool rightHand,
                               const std::function<void(bool modem)>& markPage) {

@@ -16,7 +16,16 @@ class SitterInfo : public test::FormTest {
 protected:
   void SetUp() override {
     FormTest::SetUp();
-    forms.dialNumber = [this](Forms& f) { dialed.push_back(f.numberToDial); };
+    forms.records.modem.setField(field::kModemInUse, "Y");
+    forms.records.modem.write(1);
+    platform.hayesModem({.echo = true, .answers = {}});
+  }
+  // The numbers the modem was asked to dial.
+  std::vector<std::string> dialed() {
+    std::vector<std::string> numbers;
+    for (const std::string& e : platform.fakeSerial().modem()->events())
+      if (e.starts_with("dial T")) numbers.push_back(e.substr(6));
+    return numbers;
   }
   bool open() {
     drawSitterPage(forms, 1);
@@ -30,7 +39,6 @@ protected:
     f.setField(6 * n + 2, phone);
     f.write(1);
   }
-  std::vector<std::string> dialed;
 };
 
 TEST_F(SitterInfo, ThreeEmptyPagesInTurn) {
@@ -76,9 +84,10 @@ TEST_F(SitterInfo, TwoArrowsOnPageThreeCallTheNinthSitter) {
     EXPECT_EQ(platform.attributeAt(4, 59), 0x71); // the first sitter's phone, highlighted
   });
   platform.key("Down").key("Down").at([&] { EXPECT_EQ(platform.attributeAt(12, 59), 0x71); });
-  platform.key("Enter").at([&] { EXPECT_EQ(platform.textAt(16, 62, 6), "Page 1"); }).key("Esc");
+  platform.key("Enter").key("H").pause(4000); // dialed, then hung up
+  platform.at([&] { EXPECT_EQ(platform.textAt(16, 62, 6), "Page 1"); }).key("Esc");
   EXPECT_TRUE(open());
-  EXPECT_EQ(dialed, std::vector<std::string>{"555-0109"});
+  EXPECT_EQ(dialed(), std::vector<std::string>{"5550109"});
   ASSERT_EQ(platform.tones().size(), 2u);
   EXPECT_EQ(platform.tones()[0], (RecordedTone{5678, 2}));
 }
@@ -90,9 +99,9 @@ TEST_F(SitterInfo, PgDnWhileChoosingMovesToTheNextPagesFirstSitter) {
     EXPECT_EQ(platform.textAt(4, 23, 3), "Dee");
     EXPECT_EQ(platform.attributeAt(4, 59), 0x71);
   });
-  platform.key("Enter").key("Esc");
+  platform.key("Enter").key("H").pause(4000).key("Esc");
   EXPECT_TRUE(open());
-  EXPECT_EQ(dialed, std::vector<std::string>{"5550104"});
+  EXPECT_EQ(dialed(), std::vector<std::string>{"5550104"});
 }
 
 TEST_F(SitterInfo, EscWhileChoosingDialsNothingAndReadsTheFilesAgain) {
@@ -104,12 +113,12 @@ TEST_F(SitterInfo, EscWhileChoosingDialsNothingAndReadsTheFilesAgain) {
   });
   platform.key("Esc");
   EXPECT_TRUE(open());
-  EXPECT_TRUE(dialed.empty());
+  EXPECT_TRUE(dialed().empty());
 }
 
 TEST_F(SitterInfo, AFailedCallIsReportedAndTheFormComesBackOnPageOne) {
   setSitter(1, "Al", "5550101");
-  forms.dialNumber = [](Forms&) { throw SerialDeviceError(kErrorDeviceTimeout, "no answer"); };
+  platform.fakeSerial().failOpen(kErrorDeviceTimeout); // the modem is not there
   platform.setIdleLimitMs(10000);
   platform.key("c").key("Enter").at(
       [&] { EXPECT_EQ(platform.textAt(20, 52, 18), "Please check modem"); });

@@ -1,6 +1,6 @@
 // Dialing without the serial line: the digits for the modem, the boxes, the large digits
 // and the numbers that are refused.
-#include "sitter/dialing.h"
+#include "forms/dialing.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Dialing : public test::FormTest {
 protected:
-  SitterState state;
+  bool parentsPhoneMissing = false;
 };
 
 TEST_F(Dialing, BoxesWithTheNumberTrimmed) {
@@ -108,15 +108,15 @@ TEST_P(DialRefusal, BeepsTwiceSendsNothingAndLeavesNoPortOpen) {
   forms.records.modem.setField(field::kModemInUse, c.inUse);
   forms.records.modem.write(1);
   forms.numberToDial = c.number;
-  state.parentsPhoneMissing = c.phoneMissing;
-  EXPECT_TRUE(run([&] { dialNumber(forms, state); }));
+  parentsPhoneMissing = c.phoneMissing;
+  EXPECT_TRUE(run([&] { dialNumber(forms, parentsPhoneMissing); }));
   const bool modem = std::string(c.inUse) != "N";
   const std::vector<RecordedTone> refusal = {{2220, 2}, {1500, 1}};
   EXPECT_EQ(platform.tones(), modem ? refusal : std::vector<RecordedTone>{}) << c.name;
   EXPECT_EQ(platform.fakeSerial().sent(), "");
   EXPECT_EQ(platform.fakeSerial().opens(), c.opens ? 1 : 0);
   EXPECT_FALSE(platform.fakeSerial().isOpen());
-  EXPECT_FALSE(state.parentsPhoneMissing);
+  EXPECT_FALSE(parentsPhoneMissing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,7 +149,7 @@ protected:
   }
   bool call(const std::string& number) {
     forms.numberToDial = number;
-    return run([&] { dialNumber(forms, state); });
+    return run([&] { dialNumber(forms, parentsPhoneMissing); });
   }
   const std::string& sent() { return platform.fakeSerial().sent(); }
   const std::vector<Write>& writes() { return platform.fakeSerial().writes(); }
@@ -312,7 +312,7 @@ TEST_P(Probe, AModemSilentForTwoSecondsIsADeviceTimeOut) {
   forms.numberToDial = "911";
   int code = 0;
   try {
-    run([&] { dialNumber(forms, state); });
+    run([&] { dialNumber(forms, parentsPhoneMissing); });
   } catch (const SerialDeviceError& e) {
     code = e.code;
   }
@@ -378,7 +378,7 @@ TEST_F(ModemCall, ADeviceThatCannotBeOpenedIsAnError) {
   platform.fakeSerial().failOpen(kErrorDeviceUnavailable);
   forms.numberToDial = "911";
   try {
-    dialNumber(forms, state);
+    dialNumber(forms, parentsPhoneMissing);
     FAIL() << "no error";
   } catch (const SerialDeviceError& e) {
     EXPECT_EQ(e.code, kErrorDeviceUnavailable);

@@ -1,10 +1,11 @@
 // Dialing, without and with a modem.
-#include "sitter/dialing.h"
+#include "forms/dialing.h"
 
 #include <array>
 #include <cstdint>
 
 #include "forms/form_engine.h"
+#include "forms/serial_errors.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "ui/primitives.h"
@@ -317,7 +318,7 @@ private:
 
 } // namespace
 
-void dialNumber(Forms& forms, SitterState& state, const ModemTimings& timings) {
+void dialNumber(Forms& forms, bool& parentsPhoneMissing, const ModemTimings& timings) {
   Ui& ui = forms.ui;
   if (!modemInUse(forms)) return;
   const RecordFile& modem = forms.records.modem;
@@ -325,8 +326,8 @@ void dialNumber(Forms& forms, SitterState& state, const ModemTimings& timings) {
   const int baud = modem.field(field::kBaudRate) == "2" ? 2400 : 1200;
   const bool pulse = modem.field(field::kDialMethod) == "2";
   const std::string number = forms.numberToDial;
-  if (number != "911" && state.parentsPhoneMissing) {
-    state.parentsPhoneMissing = false;
+  if (number != "911" && parentsPhoneMissing) {
+    parentsPhoneMissing = false;
     refusalTones(ui);
     return;
   }
@@ -350,6 +351,17 @@ void dialNumber(Forms& forms, SitterState& state, const ModemTimings& timings) {
     return;
   }
   ModemCall(forms, timings, std::string(pulse ? "ATDP" : "ATDT") + dial + "\r", pulse, baud).run();
+}
+
+bool callNumber(Forms& forms, bool& parentsPhoneMissing) {
+  try {
+    dialNumber(forms, parentsPhoneMissing);
+    return true;
+  } catch (const SerialDeviceError&) {
+    // The attempt is over; the caller draws its screen again and goes on.
+    reportSerialDeviceError(forms);
+    return false;
+  }
 }
 
 } // namespace kw

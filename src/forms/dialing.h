@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "forms/forms.h"
-#include "sitter/sitter_state.h"
 
 namespace kw {
 
@@ -43,6 +42,12 @@ struct ModemTimings {
 // beeps a number that cannot be dialed, and otherwise makes sure a modem answers, dials
 // through the serial line and redials after each BUSY, NO CARRIER or NO DIALTONE, until H,
 // Enter or Esc hangs up. Throws SerialDeviceError when the line fails or no modem answers.
-void dialNumber(Forms& forms, SitterState& state, const ModemTimings& timings = {});
+// `parentsPhoneMissing`: the number is the parents' and place #1 has none; the call is
+// refused and the flag cleared.
+void dialNumber(Forms& forms, bool& parentsPhoneMissing, const ModemTimings& timings = {});
+// A call from the sitter's screen or the sitter information pages: dialNumber, and a serial
+// device that fails is reported ("Please check modem") and the call is over. False when it
+// was reported.
+bool callNumber(Forms& forms, bool& parentsPhoneMissing);
 
 } // namespace kw
