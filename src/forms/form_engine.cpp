@@ -194,14 +194,14 @@ RecordFile& formRecord(Forms& forms, ScreenCode screen) {
   return entry.record(forms.records);
 }
 
-void runScreen(Forms& forms, ScreenCode screen) {
+void runScreen(Forms& forms, ScreenCode screen, const SitterScreenRow& sitter) {
   if (forms.modeFlag == kModeRebootRecovery) {
     // Back after a re-boot: the preparation of the start-up was skipped.
     openRecordFiles(forms.records);
-    if (forms.prepareSitterScreen) forms.prepareSitterScreen(forms);
+    if (sitter.prepare) sitter.prepare(forms);
   }
   const ScreenEntry& entry = screenEntry(screen);
-  if (entry.run) entry.run(forms, entry);
+  if (entry.run) entry.run(forms, entry, sitter);
   forms.ui.screen.setCursorVisible(false); // a pass left with Esc leaves the editor's cursor on
 }
 

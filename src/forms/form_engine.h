@@ -91,8 +91,15 @@ RecordFile& formRecord(Forms& forms, ScreenCode screen);
 // the prompt are already on the screen (the where-you-will-be form).
 void formCommandLoop(Forms& forms, const FormScreen& form, bool fromPrompt = false);
 
+// The sitter's screen as its caller hands it to runScreen: the preparation of screen code 0
+// (and of a return after a re-boot), and code 11 itself. Either may be null: nothing then.
+struct SitterScreenRow {
+  void (*prepare)(Forms& forms) = nullptr;
+  void (*run)(Forms& forms) = nullptr;
+};
+
 // The one entry into every form and the sitter's screen.
-void runScreen(Forms& forms, ScreenCode screen);
+void runScreen(Forms& forms, ScreenCode screen, const SitterScreenRow& sitter = {});
 
 // Writes a record field at a place as stored: full width, NUL bytes as blank cells.
 void printField(Ui& ui, int row, int column, const RecordFile& file, int field);

@@ -34,10 +34,6 @@ struct Forms {
   bool rebootLogged = false;
   int secondaryMarker = 0;  // the contact the secondary numbers page marks once (1 or 2)
   std::string numberToDial; // the number of the next call or large-digit display
-
-  // Filled in by the sitter's screen: its preparation at start-up and the screen itself.
-  std::function<void(Forms&)> prepareSitterScreen;
-  std::function<void(Forms&)> sitterScreen;
 };
 
 } // namespace kw

@@ -16,23 +16,33 @@ namespace kw {
 namespace {
 
 // Screen code 0: every record file opened again and the sitter's key table built.
-void prepare(Forms& forms, const ScreenEntry&) {
+void prepare(Forms& forms, const ScreenEntry&, const SitterScreenRow& sitter) {
   closeRecordFiles(forms.records);
   openRecordFiles(forms.records);
-  if (forms.prepareSitterScreen) forms.prepareSitterScreen(forms);
+  if (sitter.prepare) sitter.prepare(forms);
 }
 
-void commandLoop(Forms& forms, const ScreenEntry& entry) { formCommandLoop(forms, entry.form()); }
-void whereabouts(Forms& forms, const ScreenEntry&) { showWhereabouts(forms, false); }
-void alarms(Forms& forms, const ScreenEntry&) { runAlarmTimesForm(forms); }
-void descriptions(Forms& forms, const ScreenEntry&) { runDescriptionsForm(forms); }
-void passwordModem(Forms& forms, const ScreenEntry&) { runPasswordModemForm(forms); }
-void sitter(Forms& forms, const ScreenEntry&) {
-  if (passwordRequiredCheck(forms) && forms.sitterScreen) forms.sitterScreen(forms);
+void commandLoop(Forms& forms, const ScreenEntry& entry, const SitterScreenRow&) {
+  formCommandLoop(forms, entry.form());
+}
+void whereabouts(Forms& forms, const ScreenEntry&, const SitterScreenRow&) {
+  showWhereabouts(forms, false);
+}
+void alarms(Forms& forms, const ScreenEntry&, const SitterScreenRow&) { runAlarmTimesForm(forms); }
+void descriptions(Forms& forms, const ScreenEntry&, const SitterScreenRow&) {
+  runDescriptionsForm(forms);
+}
+void passwordModem(Forms& forms, const ScreenEntry&, const SitterScreenRow&) {
+  runPasswordModemForm(forms);
+}
+void sitter(Forms& forms, const ScreenEntry&, const SitterScreenRow& screen) {
+  if (passwordRequiredCheck(forms) && screen.run) screen.run(forms);
 }
 void drawFirstChild(Forms& forms) { drawDescriptions(forms, 1); }
 void drawFirstSitterPage(Forms& forms) { drawSitterPage(forms, 1); }
-void sitterInfo(Forms& forms, const ScreenEntry&) { runSitterInfoForm(forms); }
+void sitterInfo(Forms& forms, const ScreenEntry&, const SitterScreenRow&) {
+  runSitterInfoForm(forms);
+}
 
 RecordFile& work(Records& r) { return r.work; }
 RecordFile& babyInfo(Records& r) { return r.babyInfo; }

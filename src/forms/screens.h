@@ -15,8 +15,9 @@ struct ScreenEntry {
   // The slots, prompt and saved message of a form run by the common command loop; null when
   // the screen runs a loop of its own.
   const FormScreen& (*form)();
-  // What runScreen does for this code; null: nothing yet.
-  void (*run)(Forms& forms, const ScreenEntry& entry);
+  // What runScreen does for this code, with the sitter's screen its caller handed over;
+  // null: nothing yet.
+  void (*run)(Forms& forms, const ScreenEntry& entry, const SitterScreenRow& sitter);
 };
 
 const ScreenEntry& screenEntry(ScreenCode code);

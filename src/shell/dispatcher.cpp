@@ -97,7 +97,7 @@ void beginForm(Ui& ui) {
 void form(Program& program, ScreenCode screen) {
   beginForm(program.ui);
   if (const auto draw = screenEntry(screen).draw) draw(program.forms);
-  runScreen(program.forms, screen);
+  runScreen(program.forms, screen, program.sitterScreen);
   restoreScreen(program.ui);
 }
 
@@ -107,10 +107,10 @@ void sittersInfo(Program& program) {
   Ui& ui = program.ui;
   beginForm(ui);
   if (const auto draw = screenEntry(ScreenCode::kSitters).draw) draw(program.forms);
-  runScreen(program.forms, ScreenCode::kSitters);
+  runScreen(program.forms, ScreenCode::kSitters, program.sitterScreen);
   while (program.modeFlag == kModeModemError) {
     hideMouse(ui);
-    runScreen(program.forms, ScreenCode::kSitters);
+    runScreen(program.forms, ScreenCode::kSitters, program.sitterScreen);
   }
   restoreScreen(ui);
 }
@@ -133,7 +133,7 @@ bool sittersScreen(Program& program, bool reEntry) {
     showModemReminder(ui);
   }
   try {
-    runScreen(program.forms, ScreenCode::kSitter);
+    runScreen(program.forms, ScreenCode::kSitter, program.sitterScreen);
   } catch (const SerialDeviceError&) {
     // A device error that the screen did not catch itself: reported, then the screen is
     // entered again, as after one it reported.

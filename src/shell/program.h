@@ -3,11 +3,16 @@
 
 #include <string>
 
+#include "forms/form_engine.h"
 #include "forms/forms.h"
+#include "sitter/sitter_screen.h"
 #include "storage/flag_files.h"
 #include "ui/ui.h"
 
 namespace kw {
+
+// The sitter's screen as the shell hands it to runScreen.
+inline constexpr SitterScreenRow kSitterScreenRow{prepareSitterScreen, runSitterScreen};
 
 // Thrown to end the program in order (Quit): the terminal is restored on the way out.
 struct ProgramExit {
@@ -23,6 +28,8 @@ struct Program {
   Forms forms{ui};
   int& modeFlag{forms.modeFlag}; // kModeNormal, kModeModemError or kModeRebootRecovery
   char wallpaperChoice = '\0';
+  // The sitter's screen the shell hands to runScreen.
+  SitterScreenRow sitterScreen = kSitterScreenRow;
   bool errorHandlerInstalled = false;
   // What the program says on the normal screen after the terminal is restored, when it
   // ends on an error (the text screen goes away with the alternate screen).

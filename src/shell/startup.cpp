@@ -60,8 +60,6 @@ void drawStatusLine(Ui& ui) {
 void startUp(Program& program) {
   Ui& ui = program.ui;
   ui.dispatch = [&program](Ui&, const std::string& command) { dispatchCommand(program, command); };
-  program.forms.prepareSitterScreen = prepareSitterScreen;
-  program.forms.sitterScreen = runSitterScreen;
   securePasswordFile();
   readRebootGuard(program);
   initMouse(ui);
@@ -83,7 +81,8 @@ void startUp(Program& program) {
   ui.screen.setCursorVisible(false);
   hideMouse(ui);
   // Open the record files (after a re-boot the sitter's screen does this itself).
-  if (program.modeFlag != kModeRebootRecovery) runScreen(program.forms, ScreenCode::kPrepare);
+  if (program.modeFlag != kModeRebootRecovery)
+    runScreen(program.forms, ScreenCode::kPrepare, program.sitterScreen);
 }
 
 void mainLoop(Program& program) {

@@ -245,9 +245,9 @@ TEST_F(PasswordCheck, NoPasswordRefusesWithTonesAndAMessage) {
 
 TEST_F(PasswordCheck, StoredPasswordLetsTheSittersScreenStart) {
   writeFile("AEPW.NST", "abc    ");
-  int started = 0;
-  forms.sitterScreen = [&](Forms&) { ++started; };
-  runScreen(forms, ScreenCode::kSitter);
+  static int started = 0;
+  started = 0;
+  runScreen(forms, ScreenCode::kSitter, {nullptr, [](Forms&) { ++started; }});
   EXPECT_EQ(started, 1);
   EXPECT_TRUE(platform.tones().empty());
 }

@@ -330,8 +330,9 @@ TEST_F(Dispatcher, IdlePauseCountsFromTheLastCommand) {
 // and the screen is entered again at once, without the help box.
 TEST_F(Dispatcher, SerialDeviceErrorFromTheSittersScreenReentersIt) {
   writeFile("AEPW.NST", "pw     ");
-  int entries = 0;
-  program.forms.sitterScreen = [&](Forms&) {
+  static int entries;
+  entries = 0;
+  program.sitterScreen.run = [](Forms&) {
     if (++entries == 1) throw SerialDeviceError(kErrorDeviceUnavailable, "no modem");
   };
   platform.key("F10").key("g").pause(4000).at(
