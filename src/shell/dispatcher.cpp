@@ -48,42 +48,38 @@ enum class Command {
 };
 
 struct Row {
-  const char* key;
+  MenuCommand key;
   Command command;
   ScreenCode screen = ScreenCode::kPrepare;
 };
 
-// Compared in order with the lower-case form of the first 20 characters of the label.
 constexpr Row kCommands[] = {
-    {"work and school numb", Command::kForm, ScreenCode::kWorkSchool},
-    {"where you will be to", Command::kForm, ScreenCode::kWhereabouts},
-    {"secondary numbers to", Command::kForm, ScreenCode::kSecondary},
-    {"emergency numbers", Command::kForm, ScreenCode::kEmergency},
-    {"alarms", Command::kForm, ScreenCode::kAlarms},
-    {"special misc", Command::kForm, ScreenCode::kSpecialMisc},
-    {"password and modem s", Command::kForm, ScreenCode::kPasswordModem},
-    {"info on sitters", Command::kSittersInfo, ScreenCode::kSitters},
-    {"misc info", Command::kForm, ScreenCode::kMiscInfo},
-    {"childrens descriptio", Command::kForm, ScreenCode::kDescriptions},
-    {"your address", Command::kYourAddress},
-    {"go to sitters screen", Command::kSittersScreen, ScreenCode::kSitter},
-    {"help", Command::kHelp},
-    {"select colors", Command::kSelectColours},
-    {"calendar", Command::kCalendar},
-    {"wallpaper", Command::kWallpaper},
-    {"custom screens", Command::kCustomScreens},
-    {"drop to dos", Command::kDropToDos},
-    {"quit the kidswarden", Command::kQuit},
+    {MenuCommand::kWorkSchool, Command::kForm, ScreenCode::kWorkSchool},
+    {MenuCommand::kWhereabouts, Command::kForm, ScreenCode::kWhereabouts},
+    {MenuCommand::kSecondary, Command::kForm, ScreenCode::kSecondary},
+    {MenuCommand::kEmergency, Command::kForm, ScreenCode::kEmergency},
+    {MenuCommand::kAlarms, Command::kForm, ScreenCode::kAlarms},
+    {MenuCommand::kSpecialMisc, Command::kForm, ScreenCode::kSpecialMisc},
+    {MenuCommand::kPasswordModem, Command::kForm, ScreenCode::kPasswordModem},
+    {MenuCommand::kSittersInfo, Command::kSittersInfo, ScreenCode::kSitters},
+    {MenuCommand::kMiscInfo, Command::kForm, ScreenCode::kMiscInfo},
+    {MenuCommand::kDescriptions, Command::kForm, ScreenCode::kDescriptions},
+    {MenuCommand::kYourAddress, Command::kYourAddress},
+    {MenuCommand::kSittersScreen, Command::kSittersScreen, ScreenCode::kSitter},
+    {MenuCommand::kHelp, Command::kHelp},
+    {MenuCommand::kSelectColours, Command::kSelectColours},
+    {MenuCommand::kCalendar, Command::kCalendar},
+    {MenuCommand::kWallpaper, Command::kWallpaper},
+    {MenuCommand::kCustomScreens, Command::kCustomScreens},
+    {MenuCommand::kDropToDos, Command::kDropToDos},
+    {MenuCommand::kQuit, Command::kQuit},
 };
 
-const Row& lookUp(const std::string& command) {
-  static constexpr Row kNoMatch = {"", Command::kNone};
-  std::string key = trimFixed(command.substr(0, 20));
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+const Row& lookUp(MenuCommand command) {
+  static constexpr Row kNoMatch = {MenuCommand::kNone, Command::kNone};
   for (const Row& row : kCommands)
-    if (key == row.key) return row;
-  return kNoMatch;
+    if (command == row.key) return row;
+  return kNoMatch; // Return to the KidsWarden, a shortcut of no entry
 }
 
 // Hides the mouse, saves the screen and clears the menu titles off row 1.
@@ -210,14 +206,13 @@ void help(Program& program) {
 
 } // namespace
 
-void dispatchCommand(Program& program, std::string command) {
+void dispatchCommand(Program& program, MenuChoice choice) {
   Ui& ui = program.ui;
-  if (!command.empty() && command[0] == '?') command = shortcutToLabel(ui, command.back());
+  if (choice.command == MenuCommand::kNone && choice.shortcut != ' ')
+    choice.command = shortcutToCommand(ui, choice.shortcut);
   ui.input.key.clear();
-  ui.pendingCommand = command.substr(0, 20);
-  ui.pendingCommand.resize(20, ' ');
   hideMouse(ui);
-  const Row& row = lookUp(command);
+  const Row& row = lookUp(choice.command);
   switch (row.command) {
   case Command::kForm: form(program, row.screen); break;
   case Command::kSittersInfo: sittersInfo(program); break;
@@ -243,9 +238,9 @@ void dispatchCommand(Program& program, std::string command) {
   case Command::kQuit:
     if (askYesNo(ui, kQuitQuestion, 1) == 1) quit(program);
     break;
-  case Command::kNone: ui.pendingShortcut = '?'; break;
+  case Command::kNone: break;
   }
-  if (ui.pendingShortcut != '?') waitWhileAltHeld(ui);
+  if (row.command != Command::kNone) waitWhileAltHeld(ui);
   showMouse(ui);
 }
 

@@ -12,8 +12,8 @@ extern const char* const kDropToDosQuestion;
 extern const char* const kWallpaperQuestion;
 extern const char* const kShellBanner;
 
-// Runs the action of `command` ("?" + a letter stands for that shortcut's label) and
+// Runs the action of a menu choice (a shortcut letter stands for its entry's command) and
 // returns when it is over. Quit answered Yes ends the program by throwing ProgramExit.
-void dispatchCommand(Program& program, std::string command);
+void dispatchCommand(Program& program, MenuChoice choice);
 
 } // namespace kw

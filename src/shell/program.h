@@ -19,6 +19,10 @@ struct ProgramExit {
   int status = 0;
 };
 
+struct Program;
+// The dispatcher's entry (dispatcher.cpp).
+void dispatchCommand(Program& program, MenuChoice choice);
+
 struct Program {
   explicit Program(Platform& platform) : ui(platform) {}
   Program(const Program&) = delete;
@@ -28,8 +32,10 @@ struct Program {
   Forms forms{ui};
   int& modeFlag{forms.modeFlag}; // kModeNormal, kModeModemError or kModeRebootRecovery
   char wallpaperChoice = '\0';
-  // The sitter's screen the shell hands to runScreen.
+  // The sitter's screen the shell hands to runScreen, and how the main loop carries out a
+  // menu choice.
   SitterScreenRow sitterScreen = kSitterScreenRow;
+  void (*dispatch)(Program& program, MenuChoice choice) = dispatchCommand;
   bool errorHandlerInstalled = false;
   // What the program says on the normal screen after the terminal is restored, when it
   // ends on an error (the text screen goes away with the alternate screen).

@@ -59,7 +59,6 @@ void drawStatusLine(Ui& ui) {
 
 void startUp(Program& program) {
   Ui& ui = program.ui;
-  ui.dispatch = [&program](Ui&, const std::string& command) { dispatchCommand(program, command); };
   securePasswordFile();
   readRebootGuard(program);
   initMouse(ui);
@@ -88,8 +87,10 @@ void startUp(Program& program) {
 void mainLoop(Program& program) {
   for (;;) {
     try {
-      if (program.modeFlag == kModeRebootRecovery) dispatchCommand(program, "go to sitters screen");
-      waitEvent(program.ui, kMainLoop);
+      if (program.modeFlag == kModeRebootRecovery)
+        program.dispatch(program, {MenuCommand::kSittersScreen});
+      if (const MenuChoice choice = waitEvent(program.ui, kMainLoop); choice.chosen())
+        program.dispatch(program, choice);
     } catch (const SerialDeviceError& e) {
       // A device error that no screen caught: reported and survived; the main screen is
       // whole again and nothing is left to re-enter.

@@ -57,14 +57,15 @@ void loadMenuTable(Ui& ui) {
   MenuTable table;
   const auto items = menuDefinitions();
   std::size_t i = 0;
-  while (i < items.size() && !items[i].empty() && static_cast<int>(table.size()) < kMaxMenus) {
+  while (i < items.size() && !items[i].text.empty() && static_cast<int>(table.size()) < kMaxMenus) {
     Menu menu;
-    menu.title = takeShortcut(items[i++], menu.titleShortcut);
-    menu.titleHelp = i < items.size() ? cp437(items[i++]) : "";
-    while (i < items.size() && !items[i].empty()) {
+    menu.titleHelp = cp437(items[i].help);
+    menu.title = takeShortcut(items[i++].text, menu.titleShortcut);
+    while (i < items.size() && !items[i].text.empty()) {
       MenuEntry entry;
-      entry.label = takeShortcut(items[i++], entry.shortcut);
-      if (entry.label != "-" && i < items.size()) entry.help = cp437(items[i++]);
+      entry.help = cp437(items[i].help);
+      entry.command = items[i].command;
+      entry.label = takeShortcut(items[i++].text, entry.shortcut);
       if (static_cast<int>(menu.entries.size()) < kMaxEntries) menu.entries.push_back(entry);
     }
     ++i; // the empty item that ends the menu
@@ -106,14 +107,14 @@ char altKeyChar(int scanCode) {
   return 0;
 }
 
-std::string shortcutToLabel(const Ui& ui, char letter) {
+MenuCommand shortcutToCommand(const Ui& ui, char letter) {
   for (auto m = ui.menus.rbegin(); m != ui.menus.rend(); ++m) {
     for (std::size_t e = 0; e < m->entries.size() && e < 12; ++e) {
       const MenuEntry& entry = m->entries[e];
-      if (entry.shortcut != 0 && upper(entry.shortcut) == upper(letter)) return entry.label;
+      if (entry.shortcut != 0 && upper(entry.shortcut) == upper(letter)) return entry.command;
     }
   }
-  return std::string(1, letter);
+  return MenuCommand::kNone;
 }
 
 std::string trimFixed(std::string_view text) {
@@ -369,11 +370,8 @@ void MenuLoop::run() {
     }
   }
   selectNormalColours(ui_);
-  if (action == Action::kChoose && entry_ >= 1 && entry_ <= entryCount() && isOpen_) {
-    std::string label = current().entries[static_cast<std::size_t>(entry_ - 1)].label.substr(0, 20);
-    label.resize(20, ' ');
-    ui_.pendingCommand = label;
-  }
+  if (action == Action::kChoose && entry_ >= 1 && entry_ <= entryCount() && isOpen_)
+    ui_.pendingCommand = current().entries[static_cast<std::size_t>(entry_ - 1)].command;
   hideMouse(ui_);
   restoreScreen(ui_);
   drawTitleLine(ui_, false);

@@ -15,13 +15,14 @@ void loadMenuTable(Ui& ui);
 void drawTitleLine(Ui& ui, bool highlight);
 // The character of an Alt+key combination, by its scan code.
 char altKeyChar(int scanCode);
-// The label of the first entry with this shortcut, searching the menus from the last.
-std::string shortcutToLabel(const Ui& ui, char letter);
+// The command of the first entry with this shortcut, searching the menus from the last.
+MenuCommand shortcutToCommand(const Ui& ui, char letter);
 // A fixed-width text up to its first NUL, or without its trailing blanks.
 std::string trimFixed(std::string_view text);
 
 // The modal menu loop. `menu` (1-based) and `isOpen` say where it starts and are updated.
-// On return pendingCommand holds the chosen label, or is unchanged when nothing was chosen.
+// On return pendingCommand holds the chosen entry's command, or is unchanged when nothing
+// was chosen.
 void runMenuBar(Ui& ui, int& menu, bool& isOpen);
 // What the Alt key alone (or Alt with a key) does on the main screen.
 void altMenuKey(Ui& ui);

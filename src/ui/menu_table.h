@@ -6,10 +6,45 @@
 
 namespace kw {
 
+// What a menu entry stands for: the dispatcher acts on this, never on a label's text.
+enum class MenuCommand {
+  kNone,
+  kWorkSchool,
+  kWhereabouts,
+  kSecondary,
+  kEmergency,
+  kAlarms,
+  kSpecialMisc,
+  kPasswordModem,
+  kSittersInfo,
+  kMiscInfo,
+  kDescriptions,
+  kYourAddress,
+  kSittersScreen,
+  kHelp,
+  kSelectColours,
+  kCalendar,
+  kWallpaper,
+  kCustomScreens,
+  kDropToDos,
+  kQuit,
+  kReturn, // back to the program: nothing to do
+};
+
+// What the menu bar hands back: an entry's command, or a shortcut letter typed with Alt
+// that no menu title has (' ' for none).
+struct MenuChoice {
+  MenuCommand command = MenuCommand::kNone;
+  char shortcut = ' ';
+  bool chosen() const { return command != MenuCommand::kNone || shortcut != ' '; }
+  bool operator==(const MenuChoice&) const = default;
+};
+
 struct MenuEntry {
   std::string label; // CP437, without the "&"; "-" is a separator
   char shortcut = 0; // as written, 0 for none
   std::string help;
+  MenuCommand command = MenuCommand::kNone;
 };
 
 struct Menu {

@@ -4,8 +4,16 @@
 #include <span>
 #include <string_view>
 
+#include "ui/menu_table.h"
+
 namespace kw {
 
-std::span<const std::string_view> menuDefinitions();
+struct MenuItem {
+  std::string_view text; // "&" marks the shortcut; "-" a separator; "" ends a menu
+  std::string_view help;
+  MenuCommand command;
+};
+
+std::span<const MenuItem> menuDefinitions();
 
 } // namespace kw

@@ -46,7 +46,7 @@ struct Ui {
   std::vector<CellWord> monoSlot; // the screen slot on a monochrome display
 
   MenuTable menus;
-  std::string pendingCommand = std::string(20, ' ');
+  MenuCommand pendingCommand = MenuCommand::kNone;
   char pendingShortcut = ' ';
 
   // Row 25 and its clock.
@@ -58,9 +58,6 @@ struct Ui {
   // news, and the wait blocks instead of handing it back again and again.
   MouseState heldSeen;
   bool heldReported = false;
-
-  // Set by the program shell: how a chosen command is carried out.
-  std::function<void(Ui&, const std::string&)> dispatch;
 };
 
 } // namespace kw

@@ -43,7 +43,7 @@ void tickClock(Ui& ui, const DateTime& now) {
 
 // The menu bar opened from the wait (Alt, F10 or a click on row 1), and the chosen command
 // or shortcut handed to the dispatcher.
-void openMenu(Ui& ui, bool leftOnRowOne) {
+MenuChoice openMenu(Ui& ui, bool leftOnRowOne) {
   ui.menuBusy = true;
   if (ui.input.scan == scan::kF10) {
     int menu = 1;
@@ -56,14 +56,15 @@ void openMenu(Ui& ui, bool leftOnRowOne) {
   } else {
     altMenuKey(ui);
   }
-  if (!trimFixed(ui.pendingCommand).empty()) {
-    if (ui.dispatch) ui.dispatch(ui, trimFixed(ui.pendingCommand));
-  } else if (ui.pendingShortcut != ' ') {
-    if (ui.dispatch) ui.dispatch(ui, std::string("?") + ui.pendingShortcut);
-  }
   ui.menuBusy = false;
-  waitWhileAltHeld(ui);
   ui.idleCount = 0; // the idle pause counts from the last key, button or command
+  MenuChoice choice{ui.pendingCommand, ui.pendingShortcut};
+  // A shortcut that names an entry is that entry's command.
+  if (choice.command == MenuCommand::kNone && choice.shortcut != ' ')
+    if (const MenuCommand c = shortcutToCommand(ui, choice.shortcut); c != MenuCommand::kNone)
+      choice = {c, ' '};
+  if (!choice.chosen()) waitWhileAltHeld(ui);
+  return choice;
 }
 
 // Whether the last poll brought news: a key, or a button that was not already held at the
@@ -79,9 +80,9 @@ bool pollBroughtNews(Ui& ui) {
 
 } // namespace
 
-void waitEvent(Ui& ui, int mode) {
+MenuChoice waitEvent(Ui& ui, int mode) {
   ui.pendingShortcut = ' ';
-  ui.pendingCommand.assign(20, ' ');
+  ui.pendingCommand = MenuCommand::kNone;
   ui.idleCount = 0;
   const bool showsClock = mode == kMainLoop || mode == kPollOnce;
   for (;;) {
@@ -91,11 +92,12 @@ void waitEvent(Ui& ui, int mode) {
     const bool canOpenMenu = !ui.menuBusy && (mode == kMainLoop || mode == kPollOnce);
     const bool leftOnRowOne = (ui.input.mouse.buttons & 1) && ui.input.mouse.row == 1;
     if (canOpenMenu &&
-        (shiftState(ui, 15) == kShiftAlt || ui.input.scan == scan::kF10 || leftOnRowOne))
-      openMenu(ui, leftOnRowOne);
-    const bool commandChosen = !trimFixed(ui.pendingCommand).empty();
+        (shiftState(ui, 15) == kShiftAlt || ui.input.scan == scan::kF10 || leftOnRowOne)) {
+      // A choice goes back to the caller, which carries it out.
+      if (const MenuChoice choice = openMenu(ui, leftOnRowOne); choice.chosen()) return choice;
+    }
     const bool news = pollBroughtNews(ui);
-    if (news || mode == kPollOnce || ui.pendingShortcut == '?' || commandChosen) return;
+    if (news || mode == kPollOnce) return {};
     // Nothing yet: sleep until just past the clock's next second, or for input.
     const std::int64_t timeout = showsClock ? 1001 - ui.platform.now().millisecond : 60000;
     ui.platform.wait(timeout);

@@ -18,7 +18,8 @@ constexpr int kIdleUpdatesBeforePause = 45;
 void screenSaverPause(Ui& ui);
 
 // Waits for the user: shows the clock, runs the idle pause, and returns after a key, a mouse
-// button, an extended key or a dispatched command (kPollOnce: after one poll).
-void waitEvent(Ui& ui, int mode);
+// button or an extended key (kPollOnce: after one poll), or with what was chosen from the
+// menu bar (kMainLoop: for the caller to carry out).
+MenuChoice waitEvent(Ui& ui, int mode);
 
 } // namespace kw

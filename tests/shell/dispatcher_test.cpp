@@ -345,7 +345,7 @@ TEST_F(Dispatcher, SerialDeviceErrorFromTheSittersScreenReentersIt) {
 
 // One that no screen catches is reported by the main loop, which goes on.
 TEST_F(Dispatcher, SerialDeviceErrorReachingTheMainLoopIsSurvived) {
-  program.ui.dispatch = [](Ui&, const std::string&) {
+  program.dispatch = [](Program&, MenuChoice) {
     throw SerialDeviceError(kErrorDeviceTimeout, "time-out");
   };
   platform.key("F10")

@@ -43,24 +43,23 @@ TEST_F(MenuBar, LoadingAgainBuildsTheSameTable) {
 
 struct ShortcutCase {
   char letter;
-  const char* label;
+  MenuCommand command;
 };
 
 class Shortcut : public MenuBar, public ::testing::WithParamInterface<ShortcutCase> {};
 
 TEST_P(Shortcut, SearchesTheMenusFromTheLast) {
-  EXPECT_EQ(shortcutToLabel(ui, GetParam().letter), GetParam().label);
+  EXPECT_EQ(shortcutToCommand(ui, GetParam().letter), GetParam().command) << GetParam().letter;
 }
 
-INSTANTIATE_TEST_SUITE_P(Letters, Shortcut,
-                         ::testing::Values(ShortcutCase{'W', "Wallpaper"},
-                                           ShortcutCase{'p', "Password and Modem settings"},
-                                           ShortcutCase{'R', "Return to the KidsWarden"},
-                                           ShortcutCase{'Q', "Quit the KidsWarden"},
-                                           ShortcutCase{'D', "Drop to DOS"},
-                                           ShortcutCase{'e', "Emergency numbers"},
-                                           ShortcutCase{'G', "G"}, // the 13th entry is not searched
-                                           ShortcutCase{'Z', "Z"}));
+INSTANTIATE_TEST_SUITE_P(
+    Letters, Shortcut,
+    ::testing::Values(
+        ShortcutCase{'W', MenuCommand::kWallpaper}, ShortcutCase{'p', MenuCommand::kPasswordModem},
+        ShortcutCase{'R', MenuCommand::kReturn}, ShortcutCase{'Q', MenuCommand::kQuit},
+        ShortcutCase{'D', MenuCommand::kDropToDos}, ShortcutCase{'e', MenuCommand::kEmergency},
+        ShortcutCase{'G', MenuCommand::kNone}, // the 13th entry is not searched
+        ShortcutCase{'Z', MenuCommand::kNone}));
 
 TEST(AltKeyChar, TableOfScanCodes) {
   EXPECT_EQ(altKeyChar(14), 8);

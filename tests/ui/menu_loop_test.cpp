@@ -19,18 +19,15 @@ protected:
     printAt(ui, 25, 1, std::string("Press the F10 key for the Main Menu.") + std::string(40, ' '));
     initMouse(ui);
     showMouse(ui);
-    ui.dispatch = [this](Ui& u, const std::string& command) {
-      dispatched.push_back(command);
-      u.pendingCommand = command.substr(0, 20);
-      u.pendingCommand.resize(20, ' ');
-    };
     platform.setIdleLimitMs(100);
   }
   // Runs the main screen's wait again and again, as the main loop does, until the script
   // is used up: the screen then shows that moment.
   void run() {
     try {
-      for (;;) waitEvent(ui, kMainLoop);
+      for (;;)
+        if (const MenuChoice choice = waitEvent(ui, kMainLoop); choice.chosen())
+          dispatched.push_back(choice);
     } catch (const ScriptExhausted&) {
     }
   }
@@ -47,7 +44,7 @@ protected:
 
   FakePlatform platform;
   Ui ui;
-  std::vector<std::string> dispatched;
+  std::vector<MenuChoice> dispatched;
 };
 
 TEST_F(MenuLoop, F10OpensTheMainMenuWithItsFirstEntryCurrent) {
@@ -75,7 +72,7 @@ TEST_F(MenuLoop, DownTwelveTimesPassesTheSeparatorBackToTheFirstEntry) {
 TEST_F(MenuLoop, EnterChoosesTheCurrentEntry) {
   platform.key("F10").key("Down").key("Enter");
   run();
-  ASSERT_EQ(dispatched, std::vector<std::string>{"Where you will be to"});
+  ASSERT_EQ(dispatched, std::vector<MenuChoice>{{MenuCommand::kWhereabouts}});
   EXPECT_TRUE(test::matchesFixture(platform, "main_screen_after_menu", false));
 }
 
@@ -89,23 +86,23 @@ TEST_F(MenuLoop, EscClosesTheMenuAndRestoresTheScreen) {
 
 struct LetterCase {
   const char* letter;
-  const char* label;
+  MenuCommand command;
 };
 
-// The dispatcher is handed the label's first 20 characters.
+// The dispatcher is handed the entry's command.
 class EntryLetter : public MenuLoop, public ::testing::WithParamInterface<LetterCase> {};
 
 TEST_P(EntryLetter, ChoosesTheFirstEntryWithThatShortcut) {
   platform.key("F10").key(GetParam().letter);
   run();
-  EXPECT_EQ(dispatched, std::vector<std::string>{GetParam().label});
+  EXPECT_EQ(dispatched, std::vector<MenuChoice>{{GetParam().command}});
 }
 
 INSTANTIATE_TEST_SUITE_P(MainMenu, EntryLetter,
-                         ::testing::Values(LetterCase{"d", "Childrens Descriptio"},
-                                           LetterCase{"m", "Misc Info"},
-                                           LetterCase{"H", "Where you will be to"},
-                                           LetterCase{"g", "Go to Sitters Screen"}));
+                         ::testing::Values(LetterCase{"d", MenuCommand::kDescriptions},
+                                           LetterCase{"m", MenuCommand::kMiscInfo},
+                                           LetterCase{"H", MenuCommand::kWhereabouts},
+                                           LetterCase{"g", MenuCommand::kSittersScreen}));
 
 TEST_F(MenuLoop, AltAloneHighlightsTheBarThenArrowsOpenAMenu) {
   platform.shift(kShiftAlt).at([&] {
@@ -136,10 +133,10 @@ TEST_F(MenuLoop, AltWithATitleLetterOpensThatMenu) {
   EXPECT_EQ(platform.textAt(25, 1, 43), "Help with setting up the configuration Menu");
 }
 
-TEST_F(MenuLoop, AltWithAnEntryLetterIsDispatchedAsAShortcut) {
+TEST_F(MenuLoop, AltWithAnEntryLetterIsDispatchedAsThatEntrysCommand) {
   platform.key("Alt+W");
   run();
-  EXPECT_EQ(dispatched, std::vector<std::string>{"?W"});
+  EXPECT_EQ(dispatched, std::vector<MenuChoice>{{MenuCommand::kWallpaper}});
   EXPECT_EQ(platform.attributeAt(1, 1), 0x71); // the bar is plain again
 }
 
@@ -148,7 +145,7 @@ TEST_F(MenuLoop, AltWithAFunctionKeyBeeps) {
   platform.shift(kShiftAlt).key("Alt+F3").shift(0);
   run();
   EXPECT_EQ(platform.bells(), 1);
-  EXPECT_EQ(dispatched, std::vector<std::string>{std::string("?\x03")});
+  EXPECT_EQ(dispatched, (std::vector<MenuChoice>{{MenuCommand::kNone, '\x03'}}));
 }
 
 struct RightCase {
@@ -197,7 +194,7 @@ TEST_F(MenuLoop, HelpTextsStopBeforeTheClock) {
 TEST_F(MenuLoop, PressDragReleaseChoosesTheEntryUnderThePointer) {
   platform.mouse(31, 1, 1).mouse(31, 2, 1).mouse(33, 3, 1).mouse(33, 3, 0);
   run();
-  EXPECT_EQ(dispatched, std::vector<std::string>{"Quit the KidsWarden"});
+  EXPECT_EQ(dispatched, std::vector<MenuChoice>{{MenuCommand::kQuit}});
 }
 
 TEST_F(MenuLoop, ClickOnATitleOpensItWithTheFirstEntryCurrent) {
@@ -207,7 +204,7 @@ TEST_F(MenuLoop, ClickOnATitleOpensItWithTheFirstEntryCurrent) {
   });
   platform.click(33, 5); // a second click on an entry chooses it
   run();
-  EXPECT_EQ(dispatched, std::vector<std::string>{"Return to the KidsWa"});
+  EXPECT_EQ(dispatched, std::vector<MenuChoice>{{MenuCommand::kReturn}});
 }
 
 TEST_F(MenuLoop, ClickOnASeparatorOrTheTopBorderChoosesNothing) {
@@ -248,7 +245,7 @@ TEST_F(MenuLoop, RightButtonClosesTheMenu) {
 TEST_F(MenuLoop, DraggingAcrossTitlesSwitchesMenus) {
   platform.mouse(2, 1, 1).mouse(14, 1, 1).mouse(14, 7, 1).mouse(14, 7, 0);
   run();
-  EXPECT_EQ(dispatched, std::vector<std::string>{"Calendar"});
+  EXPECT_EQ(dispatched, std::vector<MenuChoice>{{MenuCommand::kCalendar}});
 }
 
 } // namespace
