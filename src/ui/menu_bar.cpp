@@ -117,13 +117,6 @@ MenuCommand shortcutToCommand(const Ui& ui, char letter) {
   return MenuCommand::kNone;
 }
 
-std::string trimFixed(std::string_view text) {
-  if (const auto nul = text.find('\0'); nul != std::string_view::npos)
-    return std::string(text.substr(0, nul));
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
-
 namespace {
 
 constexpr std::uint8_t kSeparatorChar = 196;

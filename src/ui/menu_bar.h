@@ -17,8 +17,6 @@ void drawTitleLine(Ui& ui, bool highlight);
 char altKeyChar(int scanCode);
 // The command of the first entry with this shortcut, searching the menus from the last.
 MenuCommand shortcutToCommand(const Ui& ui, char letter);
-// A fixed-width text up to its first NUL, or without its trailing blanks.
-std::string trimFixed(std::string_view text);
 
 // The modal menu loop. `menu` (1-based) and `isOpen` say where it starts and are updated.
 // On return pendingCommand holds the chosen entry's command, or is unchanged when nothing

@@ -79,13 +79,6 @@ TEST(AltKeyChar, TableOfScanCodes) {
   EXPECT_EQ(altKeyChar(72), 0);
 }
 
-TEST(TrimFixed, CutsAtNulOrTrailingBlanks) {
-  EXPECT_EQ(trimFixed(std::string("ab\0cd  ", 7)), "ab");
-  EXPECT_EQ(trimFixed("Wallpaper           "), "Wallpaper");
-  EXPECT_EQ(trimFixed("                    "), "");
-  EXPECT_EQ(trimFixed(" a b "), " a b");
-}
-
 TEST_F(MenuBar, TitleLineWithAndWithoutHighlight) {
   drawTitleLine(ui, false);
   // Character 255 ends each title and shows as a blank.
