@@ -64,6 +64,10 @@ void showBox(Ui& ui, const std::string& title, const std::vector<std::string>& t
 } // namespace
 
 bool showWriteProblems(Ui& ui, KeptWrites& kept) {
+  // A key already typed (the one that ended a page, say) acts first: the box waits for the
+  // next pass rather than take that key for itself.
+  ui.platform.pollDevices();
+  if (!ui.platform.keyboard().empty()) return false;
   bool shown = false;
   while (const auto problem = kept.takeProblem()) {
     std::string what = problem->reason;

@@ -13,7 +13,8 @@ namespace kw {
 constexpr std::int64_t kDiskTroubleMs = 120000;
 
 // Shows each problem not shown yet, one box each; true when any was shown (the screen
-// under it is then to be drawn again). The key that clears a box is consumed.
+// under it is then to be drawn again). The key that clears a box is consumed; while a key
+// typed before is still waiting, nothing is shown yet.
 bool showWriteProblems(Ui& ui, KeptWrites& kept);
 // "N entries of the activity log are not on the disk yet", when any are kept.
 void showKeptEntries(Ui& ui, std::size_t count);

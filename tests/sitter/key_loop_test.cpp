@@ -178,6 +178,26 @@ TEST_F(KeyLoop, AfterAStopTheScreenComesBackWithoutPlayingBackWhatItOwes) {
   EXPECT_TRUE(runScreen());
 }
 
+TEST_F(KeyLoop, AKeyThatEndedAPageActsBeforeTheDiskIsToldOf) {
+  writeFile("edchk.nst", "5");
+  platform.setIdleLimitMs(400000);
+  const auto boxShown = [&] {
+    return platform.textAt(8, 14, 28) == "╡ The disk did not take it ╞";
+  };
+  platform.key("F5").at([&] { EXPECT_EQ(platform.textAt(18, 5, 15), "╡ Please Dial ╞"); });
+  // F9 ends the large digits and acts as a command: its page, not the box, comes next.
+  platform.key("F9").at([&] {
+    EXPECT_EQ(platform.textAt(2, 17, 14), "╡ I'll be at ╞");
+    EXPECT_FALSE(boxShown());
+  });
+  platform.key("x").at([&] { EXPECT_TRUE(boxShown()); });
+  platform.key("x").at([&] { EXPECT_TRUE(keyTableShown()); });
+  leave();
+  platform.key("x"); // the box of the entries still waiting
+  test::FileSizeLimit full(1);
+  EXPECT_TRUE(runScreen());
+}
+
 TEST_F(KeyLoop, KeysWithoutAnActionDoNothing) {
   // "<" and "D" have the codes of F2 and F10 as characters; H, Ctrl keys and Alt+letters.
   for (const char* key :
