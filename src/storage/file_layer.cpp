@@ -90,9 +90,12 @@ bool makeOwnerOnlyIfPresent(const std::string& name) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT;
   struct stat st {};
+  errno = 0;
   bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (!done && errno == 0) errno = EINVAL;
-  done = done && ::fchmod(fd, 0600) == 0;
+  // Owner-only already: nothing to change (a read-only disk could not take the change).
+  // A read-only disk keeps the file as it is, and nothing is written to it there either.
+  if (done && (st.st_mode & 0077) != 0) done = ::fchmod(fd, 0600) == 0 || errno == EROFS;
   const int saved = errno;
   ::close(fd);
   errno = saved;

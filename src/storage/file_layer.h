@@ -35,7 +35,8 @@ void observeSyncs(SyncObserver observer);
 // Makes the file readable and writable by its owner only.
 bool makeOwnerOnly(int fd);
 // Makes the file `name`, when there is one, readable and writable by its owner only, never
-// through a symbolic link; false (errno set) when that could not be done.
+// through a symbolic link; false (errno set) when that could not be done (on a read-only
+// disk the file is left as it is).
 bool makeOwnerOnlyIfPresent(const std::string& name);
 // The file's length in bytes, or -1.
 std::int64_t length(int fd);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -738,6 +739,53 @@ TEST_F(Program, TheSittersScreenOutlivesAFullDisk) {
   ASSERT_TRUE(t->waitForText(14, "Enter Password"));
   t->send("pw\r");
   ASSERT_TRUE(t->waitFor([&] { return mainScreenShown(); })) << screenDump();
+}
+
+// The disk turned read-only while the sitter's screen was up, then a kill: the next start
+// still comes back to the sitter's screen, says once what it cannot write, and the log
+// entries that wait are kept, counted when the parents leave.
+TEST_F(Program, AfterAKillOnAReadOnlyDiskTheSittersScreenComesBack) {
+  test::ScratchDisk disk(dir_ / "disk", 256);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a disk of its own here";
+  const auto data = dir_ / "disk";
+  std::ofstream(data / "AEPW.NST", std::ios::binary) << "pw     ";
+  std::ofstream(data / "modem.nst", std::ios::binary) << "11N1";
+  PtyTerminal* t = &startProgram(KW_PROGRAM, {data.string()});
+  ASSERT_TRUE(t->waitFor([&] { return mainScreenShown(); }));
+  t->send("\x1b[21~");
+  ASSERT_TRUE(t->waitForText(3, "Work and School numbers"));
+  t->send("gx");
+  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help", 8000)) << screenDump();
+  kill(t->pid(), SIGKILL);
+  t->waitExit();
+  ASSERT_TRUE(disk.makeReadOnly()); // no file is open now
+  t = &startProgram(KW_PROGRAM, {data.string()});
+  const auto box = [&] {
+    return t->rowText(8).find("The disk did not take it") != std::string::npos;
+  };
+  ASSERT_TRUE(t->waitFor(box, 8000)) << screenDump();
+  EXPECT_NE(screenDump().find("Read-only file system"), std::string::npos) << screenDump();
+  // One box a file: the re-boot flag's and the log's.
+  std::set<std::string> files;
+  for (int i = 0; i < 3 && box(); ++i) {
+    const std::string s = screenDump();
+    for (const char* f : {"edchk.nst", "activity.nst"})
+      if (s.find(f) != std::string::npos) files.insert(f);
+    t->send("x");
+    t->settle(400);
+  }
+  EXPECT_EQ(files, (std::set<std::string>{"edchk.nst", "activity.nst"}));
+  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help")) << screenDump();
+  t->send("\x1b[20~"); // the pages still open
+  ASSERT_TRUE(t->waitForText(2, "I'll be at"));
+  t->send("x");
+  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help"));
+  t->send("\x1b");
+  ASSERT_TRUE(t->waitForText(14, "Enter Password"));
+  t->send("pw\r");
+  ASSERT_TRUE(t->waitFor([&] {
+    return screenDump().find("not on the disk yet") != std::string::npos;
+  })) << screenDump();
 }
 
 TEST_F(Program, WithoutATerminalItRefusesBeforeMakingItsFolder) {
