@@ -184,6 +184,23 @@ void dropToDos(Program& program) {
   showMouse(ui);
 }
 
+// Log entries the disk did not take are tried once more; any still waiting would end with
+// the program: the parents say whether to quit all the same.
+bool keptEntriesMayGo(Program& program) {
+  KeptWrites& kept = program.forms.kept;
+  kept.retry();
+  kept.forgetProblems();
+  const std::size_t n = kept.keptEntries().size();
+  if (n == 0) return true;
+  const std::string entries = n == 1 ? "1 entry" : std::to_string(n) + " entries";
+  return messageBox(program.ui,
+                    "[" + entries + " of the activity log " + (n == 1 ? "is" : "are") +
+                        " not on the disk:|the disk does not take " + (n == 1 ? "it" : "them") +
+                        ", and " + (n == 1 ? "it is" : "they are") +
+                        " lost if the program ends.|Quit all the same?][ &Yes | &No ]",
+                    2) == 1;
+}
+
 [[noreturn]] void quit(Program& program) {
   Ui& ui = program.ui;
   hideMouse(ui);
@@ -236,7 +253,7 @@ void dispatchCommand(Program& program, MenuChoice choice) {
   case Command::kCustomScreens: customScreens(program); break;
   case Command::kDropToDos: dropToDos(program); break;
   case Command::kQuit:
-    if (askYesNo(ui, kQuitQuestion, 1) == 1) quit(program);
+    if (askYesNo(ui, kQuitQuestion, 1) == 1 && keptEntriesMayGo(program)) quit(program);
     break;
   case Command::kNone: break;
   }

@@ -89,6 +89,12 @@ void mainLoop(Program& program) {
     try {
       if (program.modeFlag == kModeRebootRecovery)
         program.dispatch(program, {MenuCommand::kSittersScreen});
+      // Log entries kept from the sitter's screen go to the disk as soon as it takes them;
+      // what fails here is told on the sitter's screen, not on the parents'.
+      if (!program.forms.kept.keptEntries().empty()) {
+        program.forms.kept.retry();
+        program.forms.kept.forgetProblems();
+      }
       if (const MenuChoice choice = waitEvent(program.ui, kMainLoop); choice.chosen())
         program.dispatch(program, choice);
     } catch (const SerialDeviceError& e) {

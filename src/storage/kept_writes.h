@@ -39,6 +39,12 @@ public:
   void dropKeptEntries() { entries_.clear(); }
   // The next problem not yet shown.
   std::optional<WriteProblem> takeProblem();
+  // Problems met where nothing shows them (the main screen) are dropped, and each file's
+  // next failure is told again.
+  void forgetProblems() {
+    problems_.clear();
+    failing_.clear();
+  }
 
 private:
   void failed(const std::string& file, const std::string& reason);

@@ -57,6 +57,35 @@ TEST_F(Dispatcher, QuitAnsweredYesWritesFiveAndEnds) {
   EXPECT_EQ(platform.attributeAt(12, 40), 0x07); // light grey on black
 }
 
+// Log entries kept from the sitter's screen are written as soon as the main loop finds room,
+// and Quit asks before it would end with some still waiting.
+TEST_F(Dispatcher, KeptLogEntriesAreWrittenWhenThereIsRoomAndQuitAsksBeforeDroppingThem) {
+  writeFile("edchk.nst", "5");
+  {
+    test::FileSizeLimit full(1);
+    program.forms.kept.appendLogEntry("At  21:00:00  the help is viewed - 12-13");
+    program.forms.kept.appendLogEntry("At  21:01:00  the help is viewed - 12-13");
+  }
+  EXPECT_EQ(program.forms.kept.keptEntries().size(), 2u);
+  // Still no room: Quit says so, and No keeps the program (and the entries).
+  platform.key("Alt+Q").key("Enter").key("y").at([&] {
+    EXPECT_NE(platform.screenText().find("2 entries of the activity log are not on the disk"),
+              std::string::npos)
+        << platform.screenText();
+  });
+  platform.key("n");
+  {
+    test::FileSizeLimit full(1);
+    EXPECT_TRUE(run(1000));
+  }
+  EXPECT_EQ(program.forms.kept.keptEntries().size(), 2u);
+  // Room again: the next turn of the main loop writes them.
+  platform.key("x");
+  EXPECT_TRUE(run(1000));
+  EXPECT_TRUE(program.forms.kept.keptEntries().empty());
+  EXPECT_EQ(readFile("activity.nst").size(), 2u * 55);
+}
+
 TEST_F(Dispatcher, QuitAnsweredNoLeavesTheMenuBarUsable) {
   platform.key("Alt+Q").key("Enter").key("n").key("F10").at(
       [&] { EXPECT_EQ(platform.textAt(3, 3, 23), "Work and School numbers"); });
