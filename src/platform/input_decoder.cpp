@@ -162,17 +162,22 @@ std::optional<std::int64_t> InputDecoder::deadline() const {
 namespace {
 // The second byte of ESC P (DCS), ESC ] (OSC), ESC X (SOS), ESC ^ (PM) and ESC _ (APC).
 bool opensString(char c) { return c == 'P' || c == ']' || c == 'X' || c == '^' || c == '_'; }
+// The same as 8-bit controls: DCS, SOS, OSC, PM and APC.
+bool isStringControl(char32_t c) {
+  return c == 0x90 || c == 0x98 || c == 0x9D || c == 0x9E || c == 0x9F;
+}
+constexpr char kStringTerminator = static_cast<char>(0x9C); // ST, alone or in UTF-8 (C2 9C)
 } // namespace
 
 bool InputDecoder::skipString(bool flushIncomplete) {
-  const std::size_t room = kLongestString - std::min(stringLength_, kLongestString);
-  const std::size_t end = std::min(pending_.size(), room);
+  // Nothing of the string is kept: however long it is, it costs no memory.
+  const std::size_t end = pending_.size();
   std::size_t i = 0;
   bool ended = false;
   while (i < end && !ended) {
     const char c = pending_[i++];
-    if (c == '\a' || c == 0x18 || c == 0x1A) { // BEL ends it; CAN and SUB cancel it
-      ended = true;
+    if (c == '\a' || c == 0x18 || c == 0x1A || c == kStringTerminator) {
+      ended = true; // BEL or ST end it; CAN and SUB cancel it
     } else if (c == kEsc && i == pending_.size() && !flushIncomplete) {
       --i; // ESC \ may be on its way
       break;
@@ -181,9 +186,8 @@ bool InputDecoder::skipString(bool flushIncomplete) {
       ended = true;
     }
   }
-  stringLength_ += i;
   pending_.erase(0, i);
-  if (ended || stringLength_ >= kLongestString) inString_ = false;
+  if (ended) inString_ = false;
   return !inString_;
 }
 
@@ -198,8 +202,12 @@ void InputDecoder::decode(std::vector<InputEvent>& out, bool flushIncomplete) {
       // dropped; ESC P alone, with nothing after it in time, is Alt+Shift+P.
       if (pending_.size() == 2) return;
       inString_ = true;
-      stringLength_ = 2;
       pending_.erase(0, 2);
+      continue;
+    }
+    if (isStringControl(static_cast<unsigned char>(pending_[0]))) {
+      inString_ = true; // an 8-bit string control, not UTF-8 (where it cannot stand alone)
+      pending_.erase(0, 1);
       continue;
     }
     if (pending_[0] == kEsc) {
@@ -220,8 +228,11 @@ void InputDecoder::decode(std::vector<InputEvent>& out, bool flushIncomplete) {
     } else {
       char32_t ch;
       used = decodeUtf8(pending_, ch);
-      if (used == 0 && flushIncomplete) used = pending_.size(); // a cut UTF-8 character
-      else if (used > 0) {
+      if (used == 0 && flushIncomplete) {
+        used = pending_.size(); // a cut UTF-8 character
+      } else if (used > 0 && isStringControl(ch)) {
+        inString_ = true; // a string control written in UTF-8
+      } else if (used > 0) {
         // A plain character comes only without modifiers: a held Alt has been let go.
         if (shift_ != 0) setShift(out, 0);
         if (auto e = characterKey(ch)) out.push_back(*e);

@@ -33,9 +33,9 @@ class InputDecoder {
 public:
   // How long a lone ESC waits for the rest of a sequence before it counts as the Esc key.
   static constexpr std::int64_t kEscapeDelayMs = 25;
-  // A terminal string (OSC, DCS, APC, PM, SOS) is read up to its terminator, but at most
-  // this many bytes, and not past a pause this long: it never becomes keys.
-  static constexpr std::size_t kLongestString = 4096;
+  // A terminal string (OSC, DCS, APC, PM, SOS; ESC-prefixed or as 8-bit controls) is read
+  // up to its terminator (BEL, ESC \, ST) or to a pause this long, however long it is, and
+  // never becomes keys; none of it is kept.
   static constexpr std::int64_t kStringPauseMs = 1000;
 
   std::vector<InputEvent> feed(std::string_view bytes, std::int64_t nowMs);
@@ -68,7 +68,6 @@ private:
   // Before that, a modifier in a sequence says only how that one key was pressed.
   bool kitty_ = false;
   bool inString_ = false;
-  std::size_t stringLength_ = 0;
   std::int64_t stringSeenMs_ = 0;
 };
 

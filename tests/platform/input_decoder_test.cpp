@@ -130,6 +130,28 @@ const Case kCases[] = {
      {key('b')}},
     {"an unfinished string is dropped", "\x1bPqwerty", {}},
     {"Alt+Shift+P alone is a key", "\x1bP", {alt(25)}},
+    {"8-bit OSC in UTF-8 ended by ST in UTF-8",
+     "\xC2\x9D"
+     "0;AI\xC2\x9C"
+     "b",
+     {key('b')}},
+    {"8-bit OSC ended by BEL",
+     "\xC2\x9D"
+     "0;AI\a"
+     "b",
+     {key('b')}},
+    {"raw 8-bit DCS ended by a raw ST",
+     "\x90"
+     "1$r0m\x9C"
+     "b",
+     {key('b')}},
+    {"raw 8-bit APC, PM, SOS",
+     "\x9F"
+     "a\x9C\x9E"
+     "b\x9C\x98"
+     "c\x9C"
+     "d",
+     {key('d')}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, DecodesSequence, ::testing::ValuesIn(kCases));
@@ -202,12 +224,12 @@ TEST(InputDecoder, AStringSplitAcrossReadsIsReadWhole) {
   EXPECT_EQ(decoder.feed("h", 40), std::vector<InputEvent>{key('h')});
 }
 
-TEST(InputDecoder, AStringEndsAtItsLengthCapOrAPause) {
+TEST(InputDecoder, AStringOfAnyLengthIsReadWholeAndEndsAtItsTerminatorOrAPause) {
   InputDecoder decoder;
-  // 4096 bytes at the most, ESC P included.
-  EXPECT_TRUE(decoder.feed("\x1bP" + std::string(4093, 'x'), 0).empty());
-  EXPECT_TRUE(decoder.feed("y", 1).empty()); // the 4096th byte
-  EXPECT_EQ(decoder.feed("y", 2), std::vector<InputEvent>{key('y')});
+  // Far longer than any sequence: none of it leaks out as keys (it is not kept either).
+  EXPECT_TRUE(decoder.feed("\x1b]0;", 0).empty());
+  for (int i = 0; i < 100; ++i) EXPECT_TRUE(decoder.feed(std::string(1000, 'A'), i).empty());
+  EXPECT_EQ(decoder.feed("\ay", 100), std::vector<InputEvent>{key('y')});
   InputDecoder paused;
   EXPECT_TRUE(paused.feed("\x1b]0;never ended", 0).empty());
   EXPECT_TRUE(paused.feed("z", 1000).empty()); // within the second: still the string
