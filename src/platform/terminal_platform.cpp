@@ -124,24 +124,24 @@ std::string wrapWords(const std::vector<std::string>& words, int width) {
 void TerminalPlatform::showTooSmall() {
   const bool utf8 = renderer_.options().utf8;
   const std::string times = utf8 ? "\u00D7" : "x";
-  // The sizes are kept whole, whatever the width, and the request on a line of its own.
-  const std::vector<std::string> words = {"KidsWarden",
-                                          "needs",
-                                          "a",
-                                          "terminal",
-                                          "of",
-                                          "at",
-                                          "least",
-                                          "80 " + times + " 25",
-                                          utf8 ? "\u2014" : "-",
-                                          "this",
-                                          "one",
-                                          "is",
-                                          std::to_string(columns_) + " " + times + " " +
-                                              std::to_string(rows_)};
+  const std::string needed = "80 " + times + " 25";
+  const std::string actual = std::to_string(columns_) + " " + times + " " + std::to_string(rows_);
   const int width = columns_ > 0 ? columns_ : kScreenColumns;
-  session_.write("\x1b[0m\x1b[H\x1b[2J" + wrapWords(words, width) + "\r\n" +
-                 wrapWords({"Please", "make", "the", "window", "larger."}, width));
+  const int height = rows_ > 0 ? rows_ : kScreenRows;
+  // The sizes are kept whole, whatever the width, and the request on a line of its own; a
+  // window too low for that gets the short form, and never more lines than it has (a line
+  // feed on its last row would scroll the message away).
+  std::string text = wrapWords({"KidsWarden", "needs", "a", "terminal", "of", "at", "least", needed,
+                                utf8 ? "\u2014" : "-", "this", "one", "is", actual},
+                               width) +
+                     "\r\n" + wrapWords({"Please", "make", "the", "window", "larger."}, width);
+  const auto lines = [](const std::string& t) {
+    return 1 + static_cast<int>(std::count(t.begin(), t.end(), '\n'));
+  };
+  if (lines(text) > height)
+    text = wrapWords({"Needs", needed + ";", "this", "is", actual + "."}, width);
+  while (lines(text) > height) text.erase(text.rfind("\r\n"));
+  session_.write("\x1b[0m\x1b[H\x1b[2J" + text);
   smallShown_ = true;
 }
 

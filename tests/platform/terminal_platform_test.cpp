@@ -154,6 +154,18 @@ TEST_F(TerminalBackend, TheTooSmallMessageKeepsItsFiguresInANarrowWindow) {
     });
     EXPECT_LE(columns, 20) << line;
   }
+  // A window too low for the whole message gets its short form, in the lines it has.
+  for (auto [rows, columns] : {std::pair{2, 30}, {1, 100}, {1, 30}}) {
+    resize(rows, columns);
+    platform_->pollDevices();
+    const std::string low = drain();
+    const std::string shown = low.substr(low.find("\x1b[2J") + 4);
+    EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), rows - 1) << shown;
+    EXPECT_NE(shown.find("80 \u00D7 25"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::to_string(columns) + " \u00D7 " + std::to_string(rows)),
+              std::string::npos)
+        << shown;
+  }
   resize(25, 80);
   platform_->pollDevices();
 }
