@@ -59,6 +59,7 @@ void drawStatusLine(Ui& ui) {
 
 void startUp(Program& program) {
   Ui& ui = program.ui;
+  holdDataFolder();
   securePasswordFile();
   readRebootGuard(program);
   initMouse(ui);

@@ -2,6 +2,7 @@
 #include "storage/file_layer.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,20 @@ int openForRecords(const std::string& name, unsigned mode, Access access) {
 
 int openForReading(const std::string& name, Access access) {
   return openChecked(name, O_RDONLY | O_NONBLOCK, 0, access);
+}
+
+int lockFile(const std::string& name) {
+  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EROFS || errno == EACCES))
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC); // a read-only disk is held all the same
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
 }
 
 bool truncate(int fd, std::int64_t size) {

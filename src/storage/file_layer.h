@@ -19,6 +19,9 @@ enum class Access {
 int openForRecords(const std::string& name, unsigned mode, Access access);
 // Opens `name` for reading only (a full or read-only disk); -1 with errno set on failure.
 int openForReading(const std::string& name, Access access);
+// Opens `name` (made when missing, owner-only) and takes an exclusive lock on it that lasts
+// while the descriptor is open; -1 (errno EWOULDBLOCK when another holds it) on failure.
+int lockFile(const std::string& name);
 // Cuts the file back to `size` bytes; false (errno set) when that failed.
 bool truncate(int fd, std::int64_t size);
 void close(int fd);

@@ -1,7 +1,12 @@
 // Reading and writing the flag files, each a record of one byte.
 #include "storage/flag_files.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+
+#include "platform/errors.h"
+#include "storage/file_layer.h"
 
 #include "storage/record_file.h"
 
@@ -21,6 +26,19 @@ char writeFlag(const char* name, char value) {
 }
 
 } // namespace
+
+void holdDataFolder() {
+  static int held = -1;
+  if (held >= 0) return;
+  const int fd = files::lockFile(kRebootFlagFile);
+  if (fd >= 0) {
+    held = fd;
+    return;
+  }
+  if (errno == EWOULDBLOCK)
+    throw FatalError("Another KidsWarden is using this data folder: only one may at a time.");
+  throw FatalError(std::string("cannot open \"") + kRebootFlagFile + "\": " + std::strerror(errno));
+}
 
 char readRebootFlag() {
   RecordFile file;

@@ -10,6 +10,11 @@ constexpr const char* kWallpaperFile = "walpr.nst";
 constexpr char kRebootFlagSitterScreen = '0';
 constexpr char kRebootFlagNormal = '5';
 
+// Holds the data folder for this run alone: a second program started on the same folder
+// would clear the re-boot guard under the sitter's screen. Throws FatalError when another
+// one holds it. The hold lasts until the program ends.
+void holdDataFolder();
+
 // Reads the re-boot guard, first writing "5" into a new (empty) file.
 char readRebootFlag();
 void writeRebootFlag(char value);

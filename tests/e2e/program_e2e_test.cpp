@@ -788,6 +788,19 @@ TEST_F(Program, AfterAKillOnAReadOnlyDiskTheSittersScreenComesBack) {
   })) << screenDump();
 }
 
+TEST_F(Program, ASecondCopyOnTheSameFolderRefusesToStart) {
+  PtyTerminal& first = start();
+  ASSERT_TRUE(first.waitFor([&] { return mainScreenShown(); }));
+  PtyTerminal second(KW_PROGRAM, dir_.string(),
+                     {{"TERM", "xterm-256color"}, {"ASAN_OPTIONS", "detect_leaks=0"}}, 25, 80, {});
+  const int status = second.waitExit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(second.output.find("Another KidsWarden is using this data folder"), std::string::npos)
+      << second.output;
+  EXPECT_TRUE(first.running());
+}
+
 TEST_F(Program, WithoutATerminalItRefusesBeforeMakingItsFolder) {
   const std::string folder = (dir_ / "made").string();
   const std::string command =

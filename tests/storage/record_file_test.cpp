@@ -10,6 +10,7 @@
 
 #include "platform/errors.h"
 #include "storage/activity_log_file.h"
+#include "storage/file_layer.h"
 #include "test_support.h"
 
 namespace kw {
@@ -83,6 +84,17 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyDisk,
                          ::testing::Values(ReadOnlyCase{"Existing", true},
                                            ReadOnlyCase{"Missing", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordFileTest, AFolderIsHeldByOneProgramAtATime) {
+  const int first = files::lockFile("edchk.nst");
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(files::lockFile("edchk.nst"), -1); // a second open, as another program's
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  files::close(first);
+  const int again = files::lockFile("edchk.nst");
+  EXPECT_GE(again, 0); // free once the first is gone
+  files::close(again);
+}
 
 TEST_F(RecordFileTest, TheLogIsNeverWrittenThroughALink) {
   writeFile("elsewhere.txt", "unrelated");
