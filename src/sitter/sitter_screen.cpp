@@ -136,7 +136,6 @@ PasswordResult SitterScreen::promptPassword() {
 namespace kw {
 namespace {
 
-constexpr std::int64_t kNever = std::int64_t{1} << 60;
 // A wait that ends this much later than asked was no wait: the program was stopped.
 constexpr std::int64_t kStopToleranceMs = 1000;
 
@@ -182,12 +181,12 @@ void SitterScreen::run() {
     std::int64_t waited = ui_.platform.monotonicMs() - start;
     if (waited > sleep + kStopToleranceMs) waited = sleep;
     // The wall clock was set: the clock line and the alarms do not wait for the next minute.
-    if (ui_.platform.takeWallClockChange()) state_.periodicCount = kPeriodicPasses - 1;
+    if (ui_.platform.takeWallClockChange()) state_.passes.periodic = kPeriodicPasses - 1;
     const std::int64_t passes = std::max<std::int64_t>(1, waited / kPassPeriodMs);
     quietPasses(passes - 1);
     if (pass(true) == PassEnd::kLeave) break;
   }
-  state_.reminderOff = false;
+  state_.passes.reminderOff = false;
   // The parents leave: what the disk has not taken yet is tried once more, and what still
   // waits is said, never dropped.
   forms_.kept.retry();
@@ -214,37 +213,19 @@ SitterScreen::PassEnd SitterScreen::actSafely(KeyWord key) {
 }
 
 std::int64_t SitterScreen::passesToNextStep() {
-  SitterState& s = state_;
-  const std::int64_t toPeriodic = kPeriodicPasses - s.periodicCount;
-  std::int64_t next = toPeriodic;
-  if (!s.redrawRequested &&
-      dueAlarm(forms_.records.alarms, ui_.platform.now(), s.startedMinute) == 0) {
-    // Nothing on the screen changes before the clock's minute does, and no alarm can fall
-    // due before it: the periodic step may wait for the first one after it.
-    const DateTime t = ui_.platform.now();
-    const std::int64_t toMinute = ((60 - t.second) * 1000 - t.millisecond) / kPassPeriodMs;
-    if (toMinute > toPeriodic)
-      next = toPeriodic +
-             (toMinute - toPeriodic + kPeriodicPasses - 1) / kPeriodicPasses * kPeriodicPasses;
-  }
-  next = std::min(next, kSaverPasses - s.saverCount);
-  if (!s.reminderOff) next = std::min(next, kReminderPasses - s.reminderCount);
-  return std::max<std::int64_t>(next, 1);
+  const DateTime t = ui_.platform.now();
+  const std::int64_t toMinute = ((60 - t.second) * 1000 - t.millisecond) / kPassPeriodMs;
+  const bool clockHasWork =
+      state_.redrawRequested || dueAlarm(forms_.records.alarms, t, state_.startedMinute) != 0;
+  return state_.passes.sleepPasses(toMinute, clockHasWork);
 }
 
 void SitterScreen::quietPasses(std::int64_t count) {
-  SitterState& s = state_;
   while (count > 0) {
     // A stretch of passes in which nothing is due: counted at once.
-    const std::int64_t toPeriodic = kPeriodicPasses - s.periodicCount;
-    const std::int64_t toSaver = kSaverPasses - s.saverCount;
-    const std::int64_t toReminder = s.reminderOff ? kNever : kReminderPasses - s.reminderCount;
-    const std::int64_t plain = std::min({count, toPeriodic - 1, toSaver - 1, toReminder - 1});
+    const std::int64_t plain = std::min(count, state_.passes.untilStep() - 1);
     if (plain > 0) {
-      s.periodicCount += plain;
-      s.saverCount += plain;
-      s.reminderCount = s.reminderOff ? 0 : s.reminderCount + plain;
-      s.messageRow = static_cast<int>((s.messageRow - 1 + plain) % 21) + 1;
+      state_.passes = state_.passes.advanced(plain);
       count -= plain;
       continue;
     }
@@ -255,8 +236,9 @@ void SitterScreen::quietPasses(std::int64_t count) {
 
 SitterScreen::PassEnd SitterScreen::pass(bool keyMayAct) {
   SitterState& s = state_;
-  if (++s.periodicCount >= kPeriodicPasses) {
-    s.periodicCount = 0;
+  const PassCounters::Steps steps = s.passes.nextSteps();
+  s.passes = s.passes.advanced(1);
+  if (steps.periodic) {
     checkAlarms(forms_, s);
     drawClockLine();
     if (s.redrawRequested) draw();
@@ -265,16 +247,11 @@ SitterScreen::PassEnd SitterScreen::pass(bool keyMayAct) {
     // A key pressed now is not lost: it stays for the next pass.
     return PassEnd::kGoOn;
   }
-  if (++s.messageRow >= 22) s.messageRow = 1;
-  if (++s.saverCount >= kSaverPasses) {
-    s.saverCount = 0;
-    sitterSaverPause(ui_, s.messageRow);
+  if (steps.saver) {
+    sitterSaverPause(ui_, s.passes.messageRow);
     draw();
   }
-  ++s.reminderCount;
-  if (s.reminderOff) s.reminderCount = 0;
-  if (s.reminderCount >= kReminderPasses) {
-    s.reminderCount = 0;
+  if (steps.reminder) {
     showMustScrollReminder(ui_);
     draw();
     return PassEnd::kGoOn; // the key that cut the reminder short acts in the next pass
@@ -343,7 +320,7 @@ void SitterScreen::callParents() {
 }
 
 void SitterScreen::scrollPages() {
-  state_.reminderOff = true;
+  state_.passes.reminderOff = true;
   // One time-out for the whole scroll: a page ends after what is left of it.
   std::int64_t passes = 0;
   const auto nextKey = [&](KeyWord& key) {
@@ -381,7 +358,7 @@ SitterScreen::PassEnd SitterScreen::act(KeyWord key) {
       log(SitterEvent::kHelpViewed);
       showSitterHelp(ui_);
       drawPressKeyBox(ui_, PressKeyBox::kBottom);
-      state_.reminderOff = true;
+      state_.passes.reminderOff = true;
       break;
     case scan::kF2:
     case scan::kF3:

@@ -5,12 +5,10 @@
 #include <cstdint>
 
 #include "forms/forms.h"
+#include "sitter/pass_counters.h"
 
 namespace kw {
 
-constexpr std::int64_t kPeriodicPasses = 2000;      // the clock and the alarm monitor
-constexpr std::int64_t kReminderPasses = 20000;     // the must-scroll reminder
-constexpr std::int64_t kSaverPasses = 130000;       // the burn-in pause
 constexpr std::int64_t kPageTimeoutPasses = 225000; // a page of the F8 scroll
 
 // The actions written to the activity log, by their codes.
@@ -37,13 +35,9 @@ struct SitterState {
   int emergencyIndex = 0; // the scan code of F2 to F7 for an emergency call
   bool wrongPasswordFlag = false;
   bool parentsPhoneMissing = false;
-  bool reminderOff = false;
   bool redrawRequested = false;
   // Passes counted by the key loop.
-  std::int64_t periodicCount = 0;
-  int messageRow = 0;
-  std::int64_t saverCount = 0;
-  std::int64_t reminderCount = 0;
+  PassCounters passes;
   // When the screen came up (absolute minutes): alarms fall due from there on.
   std::int64_t startedMinute = -1;
 };
