@@ -6,6 +6,7 @@
 #include "forms/form_engine.h"
 #include "forms/forms.h"
 #include "platform/cp437.h"
+#include "sitter/key_table.h"
 #include "storage/activity_log_file.h"
 #include "ui/primitives.h"
 
@@ -23,16 +24,10 @@ const char* eventText(SitterEvent event, int emergencyIndex) {
   case SitterEvent::kPagesScrolled: return "  the pages were scrolled - ";
   case SitterEvent::kParentsCalled: return "  I was called - ";
   case SitterEvent::kWhereAtViewed: return "  where I'm at is viewed - ";
-  case SitterEvent::kEmergencyCalled:
-    switch (emergencyIndex) {
-    case scan::kF2: return "  911 was called - ";
-    case scan::kF3: return "  the Police were called - ";
-    case scan::kF4: return "  the Fire Dept. was called - ";
-    case scan::kF5: return "  the Hospital was called - ";
-    case scan::kF6: return "  the Doctor was called - ";
-    case scan::kF7: return "  an Ambulance was called - ";
-    default: return "";
-    }
+  case SitterEvent::kEmergencyCalled: {
+    const EmergencyKey* k = emergencyKey(emergencyIndex);
+    return k ? k->logText : "";
+  }
   case SitterEvent::kHelpViewed: return "  the help is viewed - ";
   case SitterEvent::kFirstAidRead: return "  the First Aid is read - ";
   case SitterEvent::kOurAddressRead: return "  our address was read - ";

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "storage/records.h"
 
 namespace kw {
 namespace {
@@ -47,6 +49,27 @@ const std::vector<std::string>& keyTableRows() {
     return out;
   }();
   return rows;
+}
+
+namespace {
+// clang-format off
+constexpr EmergencyKey kEmergencyKeys[] = {
+    {scan::kF2, 0,                 0, "  911 was called - "},
+    {scan::kF3, field::kPolice,    7, "  the Police were called - "},
+    {scan::kF4, field::kFire,      8, "  the Fire Dept. was called - "},
+    {scan::kF5, field::kHospital,  4, "  the Hospital was called - "},
+    {scan::kF6, field::kDoctor,    5, "  the Doctor was called - "},
+    {scan::kF7, field::kAmbulance, 6, "  an Ambulance was called - "},
+};
+// clang-format on
+} // namespace
+
+std::span<const EmergencyKey> emergencyKeys() { return kEmergencyKeys; }
+
+const EmergencyKey* emergencyKey(int scan) {
+  for (const EmergencyKey& k : kEmergencyKeys)
+    if (k.scan == scan) return &k;
+  return nullptr;
 }
 
 } // namespace kw

@@ -40,13 +40,27 @@ public:
   // The whole run: the re-boot flag "0", the first drawing, the key loop until Esc and the
   // parents' password.
   void run();
-  // The F8 scroll through the seven pages.
-  void scrollPages();
-
   SitterState& state() { return state_; }
 
-private:
   enum class PassEnd { kGoOn, kLeave };
+  // The key actions, one a row of the action table (sitter_actions.cpp).
+  PassEnd leaveWithPassword(); // Esc
+  PassEnd viewLog();           // A
+  PassEnd firstAid();          // T
+  PassEnd callFriend();        // F
+  PassEnd callExtra();         // E
+  PassEnd showInstructions();  // I
+  PassEnd showSpecialInfo();   // L
+  PassEnd callWork();          // W
+  PassEnd callSchool();        // S
+  PassEnd showAddress();       // O
+  PassEnd scrollPages();       // F8: the seven pages
+  PassEnd callParents();       // F10
+  PassEnd showWhereabouts();   // F9
+  PassEnd emergencyCall();     // F2 to F7, by the emergency keys' table
+  PassEnd showHelp();          // F1
+
+private:
   // One pass of the key loop; `keyMayAct`: a key waiting is read and acted on.
   PassEnd pass(bool keyMayAct);
   // `count` passes in which no key acts: plain stretches are counted at once, the passes
@@ -68,8 +82,7 @@ private:
   // number dialed or shown in large digits.
   void callOrShow(void (*draw)(Forms&), bool rightHand,
                   const std::function<void(bool modem)>& markPage = {});
-  void emergencyCall(int scanCode);
-  void callParents();
+  PassEnd callSecondary(int which);
   // No modem: the number in large digits, then a key that acts as a command, or 300 s.
   void showNumberToDial(bool rightHand);
   void dial();
