@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include "platform/errors.h"
 #include "pty_hayes_modem.h"
 
@@ -47,12 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"Long item is cut", std::string(1000, 'x') + "\r", {std::string(256, 'x')}},
         ReaderCase{
             "Binary garbage", std::string("\x00\xff\x01\r", 4), {std::string("\x00\xff\x01", 3)}}),
-    [](const auto& info) {
-      std::string n;
-      for (char c : std::string(info.param.name))
-        n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return n;
-    });
+    test::nameBy<&ReaderCase::name>());
 
 // A Hayes modem on the far side of a pseudo-terminal left in its default modes, named by
 // KIDSWARDEN_COM1.

@@ -85,12 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"youradd.nst", {35, 35, 20, 10, 8}, &layout::kAddress},
         LayoutCase{"colors.nst", {10, 10, 10, 10}, &layout::kColours},
         LayoutCase{"activity.nst", {55}, &layout::kActivityLog}),
-    [](const auto& info) {
-      std::string n;
-      for (char ch : std::string(info.param.file))
-        n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-      return n;
-    });
+    test::nameBy<&LayoutCase::file>());
 
 } // namespace
 } // namespace kw

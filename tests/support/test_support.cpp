@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -68,6 +69,12 @@ void ScratchDisk::fill(const std::string& name) {
 
 bool ScratchDisk::makeReadOnly() {
   return mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+std::string testName(std::string_view text) {
+  std::string n;
+  for (char c : text) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return n;
 }
 
 std::string readFile(const std::string& name) {

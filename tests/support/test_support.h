@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,13 @@ private:
 };
 
 std::string readFile(const std::string& name);
+
+// A test's name made of a case's text: letters and digits kept, everything else "_".
+std::string testName(std::string_view text);
+// The generator gtest's INSTANTIATE_TEST_SUITE_P takes, naming each case by `field`.
+template <auto field> auto nameBy() {
+  return [](const auto& info) { return testName(info.param.*field); };
+}
 void writeFile(const std::string& name, const std::string& bytes);
 bool fileExists(const std::string& name);
 

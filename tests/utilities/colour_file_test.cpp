@@ -112,12 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      " 99        99        99        99       ",
                                      true,
                                      {7, 0, 0, 7}}),
-    [](const auto& info) {
-      std::string n;
-      for (char ch : std::string(info.param.name))
-        n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-      return n;
-    });
+    test::nameBy<&UnreadableCase::name>());
 
 class CustomScreen : public ColourFile {};
 
