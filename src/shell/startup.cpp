@@ -103,7 +103,7 @@ void mainLoop(Program& program) {
       // whole again and nothing is left to re-enter.
       handleRuntimeError(program, e.code, e.what());
       program.modeFlag = kModeNormal;
-      program.ui.menuBusy = false;
+      program.ui.wait.menuBusy = false;
       restoreScreen(program.ui);
       loadMenuTable(program.ui);
       drawStatusLine(program.ui);

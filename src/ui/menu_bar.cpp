@@ -364,7 +364,7 @@ void MenuLoop::run() {
   }
   selectNormalColours(ui_);
   if (action == Action::kChoose && entry_ >= 1 && entry_ <= entryCount() && isOpen_)
-    ui_.pendingCommand = current().entries[static_cast<std::size_t>(entry_ - 1)].command;
+    ui_.wait.pendingCommand = current().entries[static_cast<std::size_t>(entry_ - 1)].command;
   hideMouse(ui_);
   restoreScreen(ui_);
   drawTitleLine(ui_, false);
@@ -399,14 +399,14 @@ void altMenuKey(Ui& ui) {
     return;
   }
   const char c = altKeyChar(ui.input.scan);
-  ui.pendingShortcut = c;
+  ui.wait.pendingShortcut = c;
   ui.input.key.assign(1, c);
   int found = 0;
   for (std::size_t k = 0; k < ui.menus.size() && found == 0; ++k)
     if (c != 0 && ui.menus[k].titleShortcut != 0 && upper(ui.menus[k].titleShortcut) == upper(c))
       found = static_cast<int>(k) + 1;
   if (found != 0) {
-    ui.pendingShortcut = ' ';
+    ui.wait.pendingShortcut = ' ';
     bool open = true;
     runMenuBar(ui, found, open);
   } else if (c >= 1 && c <= 10) {

@@ -34,6 +34,23 @@ struct InputState {
   MouseState mouse;
 };
 
+// What the wait and the menu bar keep from one call to the next.
+struct WaitState {
+  // Clock updates without news, towards the idle pause.
+  int idleCount = 0;
+  // The menu bar is open: the wait does not open it again.
+  bool menuBusy = false;
+  // What the menu bar chose: an entry's command, or an Alt+letter no title has.
+  MenuCommand pendingCommand = MenuCommand::kNone;
+  char pendingShortcut = ' ';
+  // The held button the wait last handed back: seen again with nothing new, it is no news,
+  // and the wait blocks instead of handing it back again and again.
+  MouseState heldSeen;
+  bool heldReported = false;
+};
+
+// The drawing context every screen works through: the platform, the colours, the last
+// polled input, the menus and row 25; and, apart, the wait's own state.
 struct Ui {
   explicit Ui(Platform& p) : platform(p), screen(p.screen()) {}
 
@@ -44,20 +61,11 @@ struct Ui {
   bool mouseAbsent = false;
   int screenRows = 25;
   std::vector<CellWord> monoSlot; // the screen slot on a monochrome display
-
   MenuTable menus;
-  MenuCommand pendingCommand = MenuCommand::kNone;
-  char pendingShortcut = ' ';
-
   // Row 25 and its clock.
   StatusLine status;
-  // waitEvent's idle count, kept from one call to the next.
-  int idleCount = 0;
-  bool menuBusy = false;
-  // The held button waitEvent last handed back: seen again with nothing new, it is no
-  // news, and the wait blocks instead of handing it back again and again.
-  MouseState heldSeen;
-  bool heldReported = false;
+
+  WaitState wait;
 };
 
 } // namespace kw

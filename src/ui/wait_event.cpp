@@ -30,21 +30,21 @@ namespace {
 void tickClock(Ui& ui, const DateTime& now) {
   hideMouse(ui);
   ui.status.showClock(ui, now);
-  if (ui.idleCount >= kIdleUpdatesBeforePause) {
-    ui.idleCount = 0;
+  if (ui.wait.idleCount >= kIdleUpdatesBeforePause) {
+    ui.wait.idleCount = 0;
     screenSaverPause(ui);
     // The clock is right the moment the screen is back; that update counts like any other.
     hideMouse(ui);
     ui.status.showClock(ui, ui.platform.now());
   }
-  ++ui.idleCount;
+  ++ui.wait.idleCount;
   showMouse(ui);
 }
 
 // The menu bar opened from the wait (Alt, F10 or a click on row 1), and the chosen command
 // or shortcut handed to the dispatcher.
 MenuChoice openMenu(Ui& ui, bool leftOnRowOne) {
-  ui.menuBusy = true;
+  ui.wait.menuBusy = true;
   if (ui.input.scan == scan::kF10) {
     int menu = 1;
     bool open = true;
@@ -56,9 +56,9 @@ MenuChoice openMenu(Ui& ui, bool leftOnRowOne) {
   } else {
     altMenuKey(ui);
   }
-  ui.menuBusy = false;
-  ui.idleCount = 0; // the idle pause counts from the last key, button or command
-  MenuChoice choice{ui.pendingCommand, ui.pendingShortcut};
+  ui.wait.menuBusy = false;
+  ui.wait.idleCount = 0; // the idle pause counts from the last key, button or command
+  MenuChoice choice{ui.wait.pendingCommand, ui.wait.pendingShortcut};
   // A shortcut that names an entry is that entry's command.
   if (choice.command == MenuCommand::kNone && choice.shortcut != ' ')
     if (const MenuCommand c = shortcutToCommand(ui, choice.shortcut); c != MenuCommand::kNone)
@@ -71,25 +71,25 @@ MenuChoice openMenu(Ui& ui, bool leftOnRowOne) {
 // same place when the wait last handed it back (a held button is news once).
 bool pollBroughtNews(Ui& ui) {
   const MouseState& m = ui.input.mouse;
-  const bool heldAsBefore = ui.heldReported && m.buttons == ui.heldSeen.buttons &&
-                            m.column == ui.heldSeen.column && m.row == ui.heldSeen.row;
-  ui.heldReported = m.buttons != 0;
-  ui.heldSeen = m;
+  const bool heldAsBefore = ui.wait.heldReported && m.buttons == ui.wait.heldSeen.buttons &&
+                            m.column == ui.wait.heldSeen.column && m.row == ui.wait.heldSeen.row;
+  ui.wait.heldReported = m.buttons != 0;
+  ui.wait.heldSeen = m;
   return !ui.input.key.empty() || ui.input.scan != 0 || (m.buttons != 0 && !heldAsBefore);
 }
 
 } // namespace
 
 MenuChoice waitEvent(Ui& ui, int mode) {
-  ui.pendingShortcut = ' ';
-  ui.pendingCommand = MenuCommand::kNone;
-  ui.idleCount = 0;
+  ui.wait.pendingShortcut = ' ';
+  ui.wait.pendingCommand = MenuCommand::kNone;
+  ui.wait.idleCount = 0;
   const bool showsClock = mode == kMainLoop || mode == kPollOnce;
   for (;;) {
     const DateTime now = ui.platform.now();
     if (showsClock && ui.status.clockChanged(now)) tickClock(ui, now);
     pollInput(ui);
-    const bool canOpenMenu = !ui.menuBusy && (mode == kMainLoop || mode == kPollOnce);
+    const bool canOpenMenu = !ui.wait.menuBusy && (mode == kMainLoop || mode == kPollOnce);
     const bool leftOnRowOne = (ui.input.mouse.buttons & 1) && ui.input.mouse.row == 1;
     if (canOpenMenu &&
         (shiftState(ui, 15) == kShiftAlt || ui.input.scan == scan::kF10 || leftOnRowOne)) {
