@@ -17,7 +17,6 @@ namespace kw {
 namespace {
 
 constexpr char kKeyboardProtocolQuery[] = "\x1b[?u";
-constexpr std::int64_t kFramePeriodMs = 16;
 
 bool localeIsUtf8() {
   std::setlocale(LC_CTYPE, "");
@@ -54,8 +53,8 @@ std::int64_t monotonicNow() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-TerminalPlatform::TerminalPlatform(int inputFd, int outputFd)
-    : session_(inputFd, outputFd), monochrome_(terminalIsMonochrome()),
+TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, Clock clock)
+    : clock_(std::move(clock)), session_(inputFd, outputFd), monochrome_(terminalIsMonochrome()),
       renderer_(renderOptions(monochrome_)) {
   session_.enter();
   session_.write(kKeyboardProtocolQuery);
@@ -152,8 +151,8 @@ bool TerminalPlatform::present(bool force) {
     flushBells();
     return false;
   }
-  const std::int64_t now = monotonicNow();
-  if (!force && now - lastFrameMs_ < kFramePeriodMs) return true;
+  const std::int64_t now = clock_();
+  if (!force && !pacer_.mayWrite(now)) return true;
   TextScreen::Page cells = screen_.cells();
   if (mouse_.visible() && mouse_.located()) {
     // The driver's text pointer: the cell under it with every attribute bit inverted. It is
@@ -165,7 +164,7 @@ bool TerminalPlatform::present(bool force) {
   const std::string bytes = renderer_.frame(cells, cursor);
   if (!bytes.empty()) {
     session_.write(bytes);
-    lastFrameMs_ = now;
+    pacer_.wrote(now);
   }
   flushBells();
   return false;
@@ -188,23 +187,23 @@ void TerminalPlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
     if (frameDue) present(true);
     return;
   }
-  const std::int64_t deadline = monotonicNow() + std::max<std::int64_t>(timeoutMs, 0);
+  const std::int64_t deadline = clock_() + std::max<std::int64_t>(timeoutMs, 0);
   for (;;) {
-    const std::int64_t now = monotonicNow();
+    const std::int64_t now = clock_();
     std::int64_t until = deadline;
     if (auto d = decoder_.deadline()) until = std::min(until, *d);
-    if (frameDue) until = std::min(until, lastFrameMs_ + kFramePeriodMs);
+    if (frameDue) until = std::min(until, pacer_.nextAt());
     const auto wait = static_cast<int>(std::clamp<std::int64_t>(until - now, 0, 60000));
     const bool got = readInput(wait);
     if (frameDue) frameDue = present();
-    if (got || monotonicNow() >= deadline) {
+    if (got || clock_() >= deadline) {
       if (frameDue) present(true);
       return;
     }
   }
 }
 
-std::int64_t TerminalPlatform::monotonicMs() { return monotonicNow(); }
+std::int64_t TerminalPlatform::monotonicMs() { return clock_(); }
 
 DateTime TerminalPlatform::now() {
   timespec ts{};

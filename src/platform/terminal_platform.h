@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_pacer.h"
 #include "platform/input_decoder.h"
+#include "platform/monotonic_clock.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
 #include "platform/serial_port.h"
@@ -22,7 +24,10 @@ class TerminalPlatform final : public Platform {
 public:
   // Takes over the terminal on these descriptors; throws FatalError when they are not a
   // terminal or the terminal cannot be set up.
-  TerminalPlatform(int inputFd, int outputFd);
+  // The clock the backend reads (the waits, frame pacing); the system's monotonic clock
+  // unless a test hands it another.
+  using Clock = std::function<std::int64_t()>;
+  TerminalPlatform(int inputFd, int outputFd, Clock clock = monotonicNow);
   ~TerminalPlatform() override;
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
@@ -76,6 +81,7 @@ private:
   void checkSize();
   void showTooSmall();
 
+  Clock clock_;
   TerminalSession session_;
   bool monochrome_ = false;
   bool tooSmall_ = false;
@@ -83,7 +89,7 @@ private:
   int columns_ = kScreenColumns;
   int rows_ = kScreenRows;
   int bellsPending_ = 0;
-  std::int64_t lastFrameMs_ = -1000;
+  FramePacer pacer_;
   Renderer renderer_;
   InputDecoder decoder_;
   std::deque<InputEvent> pending_;

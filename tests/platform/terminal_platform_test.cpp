@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/frame_pacer.h"
 #include "platform/wall_clock_watch.h"
 #include "pty_hayes_modem.h"
 
@@ -250,31 +251,29 @@ TEST_F(TerminalBackend, TheModemsAnswerEndsTheWaitAndAfterTheCallTheWaitSleeps) 
   unsetenv("KIDSWARDEN_COM1");
 }
 
-TEST_F(TerminalBackend, FramesComeAtMostEverySixteenMilliseconds) {
-  // A reader on the terminal's side notes when each frame arrives.
-  std::vector<std::int64_t> arrivals;
-  std::atomic<bool> stop{false};
-  std::thread reader([&] {
-    char buf[4096];
-    while (!stop) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 5) <= 0) continue;
-      if (read(master_, buf, sizeof buf) > 0) arrivals.push_back(platform_->monotonicMs());
-    }
-  });
+TEST(FramePacer, OneFrameEverySixteenMillisecondsAtMost) {
+  FramePacer pacer;
+  EXPECT_TRUE(pacer.mayWrite(0)); // the first frame at once
+  pacer.wrote(0);
+  EXPECT_FALSE(pacer.mayWrite(15)); // held back within 16 ms
+  EXPECT_EQ(pacer.nextAt(), 16);    // and written then
+  EXPECT_TRUE(pacer.mayWrite(16));
+  pacer.wrote(40);
+  EXPECT_FALSE(pacer.mayWrite(55));
+  EXPECT_TRUE(pacer.mayWrite(56));
+}
+
+TEST_F(TerminalBackend, ItsWaitsRunOnTheClockItIsGiven) {
+  platform_.reset();
+  std::int64_t now = 5000000;
+  platform_ = std::make_unique<TerminalPlatform>(slave_, slave_, [&] { return now; });
+  drain();
+  EXPECT_EQ(platform_->monotonicMs(), 5000000);
+  now += 16;
+  EXPECT_EQ(platform_->monotonicMs(), 5000016);
   platform_->screen().print("A");
-  platform_->wait(0, Platform::WakeOn::kAnyKey); // the first frame at once
-  usleep(20000);
-  platform_->screen().print("B");
-  platform_->wait(0, Platform::WakeOn::kAnyKey); // more than 16 ms later: at once too
-  platform_->screen().print("C");
-  platform_->wait(120, Platform::WakeOn::kNewInput); // within 16 ms of B: held back
-  stop = true;
-  reader.join();
-  ASSERT_GE(arrivals.size(), 3u);
-  const std::int64_t b = arrivals[arrivals.size() - 2], c = arrivals.back();
-  EXPECT_GE(c - b, 15); // 16 ms between two frames, counted in whole milliseconds
-  EXPECT_LT(c - b, 45); // and then at once, well within the wait
+  platform_->wait(0, Platform::WakeOn::kAnyKey); // a wait already over: the frame goes out
+  EXPECT_NE(drain().find('A'), std::string::npos);
 }
 
 } // namespace
