@@ -199,29 +199,21 @@ void FakeSerialLine::close() {
   ++closes_;
 }
 
-FakePlatform& FakePlatform::stopFor(std::int64_t ms) {
+FakePlatform& FakePlatform::timedStep(Step::Kind kind, std::int64_t ms) {
   Step s;
-  s.kind = Step::Kind::kStop;
+  s.kind = kind;
   s.ms = ms;
   script_.push_back(s);
   return *this;
 }
+
+FakePlatform& FakePlatform::stopFor(std::int64_t ms) { return timedStep(Step::Kind::kStop, ms); }
 
 FakePlatform& FakePlatform::setClockBy(std::int64_t ms) {
-  Step s;
-  s.kind = Step::Kind::kClockSet;
-  s.ms = ms;
-  script_.push_back(s);
-  return *this;
+  return timedStep(Step::Kind::kClockSet, ms);
 }
 
-FakePlatform& FakePlatform::pause(std::int64_t ms) {
-  Step s;
-  s.kind = Step::Kind::kPause;
-  s.ms = ms;
-  script_.push_back(s);
-  return *this;
-}
+FakePlatform& FakePlatform::pause(std::int64_t ms) { return timedStep(Step::Kind::kPause, ms); }
 
 void FakePlatform::deliverNext() {
   Step s = script_.front();

@@ -159,6 +159,7 @@ private:
     std::string bytes;
   };
   void deliverNext();
+  FakePlatform& timedStep(Step::Kind kind, std::int64_t ms);
 
   std::deque<Step> script_;
   std::int64_t nowMs_ = 0;
