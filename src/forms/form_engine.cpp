@@ -145,17 +145,24 @@ PassEnd runEditPass(Forms& forms, const FormScreen& form, RecordFile& record) {
     printAt(ui, form.savedRow, form.savedColumn, std::string(form.savedMessage));
     ui.screen.setCursorVisible(false);
   };
+  bool typed = false; // a field of this pass holds what was typed
   for (std::size_t i = 0; i < form.slots.size(); ++i) {
     const FieldSlot& slot = form.slots[i];
     const FieldEditResult r =
         editField(forms, slot.row, slot.column, slot.width, ' ', EscMode::kEndsField);
     if (r.key == FieldKey::kEscape) {
-      if (r.text.empty()) return PassEnd::kAbandoned;
-      record.setField(slot.field, r.text);
+      // Esc on an empty field leaves; what was typed in the fields before is in the record
+      // already (the sitter's screen shows it), so it goes to the disk too, not lost at the
+      // next start.
+      if (r.text.empty() && !typed) return PassEnd::kAbandoned;
+      if (!r.text.empty()) record.setField(slot.field, r.text);
       endOfPass();
       return PassEnd::kSavedByEsc;
     }
-    if (!r.text.empty()) record.setField(slot.field, r.text);
+    if (!r.text.empty()) {
+      record.setField(slot.field, r.text);
+      typed = true;
+    }
   }
   endOfPass();
   return PassEnd::kCompleted;

@@ -91,18 +91,28 @@ TEST_F(ContactForms, EscAfterOneLetterOnTheThirdFieldSavesAndLeaves) {
   EXPECT_EQ(platform.textAt(15, 54, 5), "Saved");
 }
 
-TEST_F(ContactForms, EscOnAnEmptyFieldLeavesWithoutWritingButKeepsTheBuffer) {
+TEST_F(ContactForms, EscOnAnEmptyFieldAfterTypedFieldsSavesThem) {
   drawWhereabouts(forms);
   platform.key("A");
   for (int i = 0; i < 6; ++i) platform.type("v" + std::to_string(i)).key("Enter");
   platform.key("Esc"); // the seventh slot, nothing typed
   EXPECT_TRUE(run([&] { showWhereabouts(forms, false); }));
-  EXPECT_EQ(readFile("babyinfo.nst"), "");
-  // Opened again in the same run: the six fields show.
+  // What the record shows is on the disk: nothing typed is lost at the next start.
+  const std::string bytes = readFile("babyinfo.nst");
+  ASSERT_EQ(bytes.size(), 269u);
+  EXPECT_EQ(bytes.substr(0, 2), "v0");
+  EXPECT_EQ(platform.textAt(15, 54, 5), "Saved");
   drawWhereabouts(forms);
   showWhereabouts(forms, true);
   EXPECT_EQ(platform.textAt(3, 25, 2), "v0");
   EXPECT_EQ(platform.textAt(6, 25, 2), "v5");
+}
+
+TEST_F(ContactForms, EscOnTheFirstFieldWithNothingTypedWritesNothing) {
+  drawWorkSchool(forms);
+  platform.key("A").key("Enter").key("Esc"); // Enter keeps the first field as it was
+  EXPECT_TRUE(run([&] { formCommandLoop(forms, workSchoolForm()); })); // the form is left
+  EXPECT_EQ(readFile("work.nst"), "");
 }
 
 TEST_F(ContactForms, ArrivalTypedIn24HoursShowsIn12) {

@@ -63,13 +63,15 @@ TEST_F(AlarmForm, EscWithATextSavesAndTheFormStaysOpenUntilTheNextEsc) {
   EXPECT_EQ(readFile("alarms.nst"), "25:0019:00" + unsetAlarms().substr(10));
 }
 
-TEST_F(AlarmForm, EscOnAnEmptyFieldLeavesAndKeepsEarlierFieldsInMemoryOnly) {
-  platform.key("A").type("18:00").key("Enter").key("Esc");
+TEST_F(AlarmForm, EscOnAnEmptyFieldSavesTheTimesTypedBeforeIt) {
+  platform.key("A")
+      .type("18:00")
+      .key("Enter")
+      .key("Esc")
+      .at([&] { EXPECT_EQ(platform.textAt(16, 54, 11), "Times Saved"); })
+      .key("Esc");
   EXPECT_TRUE(open());
-  EXPECT_EQ(readFile("alarms.nst"), unsetAlarms());
-  platform.key("Esc");
-  EXPECT_TRUE(open());
-  EXPECT_EQ(platform.textAt(4, 42, 5), "18:00");
+  EXPECT_EQ(readFile("alarms.nst"), "18:00" + unsetAlarms().substr(5));
 }
 
 TEST_F(AlarmForm, FeedingTimesAreVisitedLeftToRight) {
