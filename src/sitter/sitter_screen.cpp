@@ -1,6 +1,7 @@
 // The sitter's screen: its drawing, the clock line, the parents' number and the password box.
 #include "sitter/sitter_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "forms/contact_forms.h"
@@ -45,7 +46,11 @@ const char* const kPasswordBox[] = {
 void SitterScreen::drawClockLine() {
   selectNormalColours(ui_);
   const std::string now = timeText(ui_.platform.now());
-  printAt(ui_, 24, 69, "Time " + formatHour12(now, now));
+  // Blanks after it cover a longer time drawn before ("Time 12:59" at 13:00), which would
+  // otherwise leave a digit behind; the widest is "Time  11:59".
+  std::string line = "Time " + formatHour12(now, now);
+  line.resize(std::max<std::size_t>(line.size(), 11), ' ');
+  printAt(ui_, 24, 69, line);
 }
 
 void SitterScreen::draw() {

@@ -264,6 +264,16 @@ TEST_F(KeyLoop, ClockLineFollowsTheMinuteAndAnAlarmFiresAtIts) {
   EXPECT_EQ(readFile("alarms.nst").substr(65, 5), "25:00");
 }
 
+TEST_F(KeyLoop, TheClockLineLeavesNoDigitBehindWhenTheHourGetsShorter) {
+  platform.setIdleLimitMs(200000);
+  platform.setDateTime(2026, 12, 12, 12, 59, 30);
+  platform.key("F8").key("Esc"); // the reminder off
+  platform.at([&] { EXPECT_EQ(platform.textAt(24, 69, 11), "Time 12:59 "); });
+  platform.pause(31000).at([&] { EXPECT_EQ(platform.textAt(24, 69, 11), "Time 1:00  "); });
+  leave();
+  EXPECT_TRUE(runScreen());
+}
+
 TEST_F(KeyLoop, TheClockAndAnAlarmAreRightTheMomentTheWallClockIsSet) {
   platform.setIdleLimitMs(200000);
   platform.setDateTime(2026, 12, 12, 19, 44, 10);
