@@ -83,6 +83,18 @@ protected:
     return ss.str();
   }
   bool mainScreenShown() { return term_->rowText(25).find("Time ") != std::string::npos; }
+  // The program in `data` (a password, no modem), gone to the sitter's screen from the menu.
+  PtyTerminal& startOnTheSittersScreenIn(const std::filesystem::path& data) {
+    std::ofstream(data / "AEPW.NST", std::ios::binary) << "pw     ";
+    std::ofstream(data / "modem.nst", std::ios::binary) << "11N1";
+    PtyTerminal& t = startProgram(KW_PROGRAM, {data.string()});
+    EXPECT_TRUE(t.waitFor([&] { return mainScreenShown(); }));
+    t.send("\x1b[21~");
+    EXPECT_TRUE(t.waitForText(3, "Work and School numbers"));
+    t.send("gx"); // G, and x ends the modem reminder
+    EXPECT_TRUE(t.waitForText(2, "F1 ║ Help", 8000)) << screenDump();
+    return t;
+  }
 
   std::filesystem::path dir_;
   std::unique_ptr<PtyTerminal> term_;
@@ -686,15 +698,8 @@ TEST_F(Program, TheSittersScreenOutlivesAFullDisk) {
   test::ScratchDisk disk(dir_ / "disk", 256);
   if (!disk.mounted()) GTEST_SKIP() << "no right to mount a disk of its own here";
   const auto data = dir_ / "disk";
-  std::ofstream(data / "AEPW.NST", std::ios::binary) << "pw     ";
-  std::ofstream(data / "modem.nst", std::ios::binary) << "11N1";
   const auto log = [&] { return file("disk/activity.nst"); };
-  PtyTerminal* t = &startProgram(KW_PROGRAM, {data.string()});
-  ASSERT_TRUE(t->waitFor([&] { return mainScreenShown(); }));
-  t->send("\x1b[21~");
-  ASSERT_TRUE(t->waitForText(3, "Work and School numbers"));
-  t->send("gx"); // G, and x ends the modem reminder
-  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help", 8000)) << screenDump();
+  PtyTerminal* t = &startOnTheSittersScreenIn(data);
   disk.fill("filler");
   const auto box = [&] {
     return t->rowText(8).find("The disk did not take it") != std::string::npos;
@@ -748,14 +753,7 @@ TEST_F(Program, AfterAKillOnAReadOnlyDiskTheSittersScreenComesBack) {
   test::ScratchDisk disk(dir_ / "disk", 256);
   if (!disk.mounted()) GTEST_SKIP() << "no right to mount a disk of its own here";
   const auto data = dir_ / "disk";
-  std::ofstream(data / "AEPW.NST", std::ios::binary) << "pw     ";
-  std::ofstream(data / "modem.nst", std::ios::binary) << "11N1";
-  PtyTerminal* t = &startProgram(KW_PROGRAM, {data.string()});
-  ASSERT_TRUE(t->waitFor([&] { return mainScreenShown(); }));
-  t->send("\x1b[21~");
-  ASSERT_TRUE(t->waitForText(3, "Work and School numbers"));
-  t->send("gx");
-  ASSERT_TRUE(t->waitForText(2, "F1 ║ Help", 8000)) << screenDump();
+  PtyTerminal* t = &startOnTheSittersScreenIn(data);
   kill(t->pid(), SIGKILL);
   t->waitExit();
   ASSERT_TRUE(disk.makeReadOnly()); // no file is open now
