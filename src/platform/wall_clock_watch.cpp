@@ -23,11 +23,11 @@ WallClockWatch::~WallClockWatch() {
 
 void WallClockWatch::arm() {
   // An expiry far away: only the cancel on a set of the clock ever makes it readable.
-  itimerspec spec{};
+  itimerspec timer{};
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  spec.it_value.tv_sec = now.tv_sec + 365L * 24 * 3600;
-  timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+  timer.it_value.tv_sec = now.tv_sec + 365L * 24 * 3600;
+  timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &timer, nullptr);
 }
 
 bool WallClockWatch::onReady() {
