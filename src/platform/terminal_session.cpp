@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/errors.h"
+#include "platform/signal_plumbing.h"
 
 namespace kw {
 namespace {
@@ -41,22 +42,6 @@ constexpr std::string_view kColoursReset = "\x1b[0m";
 // Kitty keyboard flags: 2 report key releases (Alt alone), 4 the shifted key, 8 all keys.
 constexpr std::string_view kKeyboardProtocol[2] = {"\x1b[>14u", "\x1b[<u"};
 
-// Signals that end the program (the terminal is put back first, then the signal goes on to
-// whoever handled it before): every signal whose default is to end it, and the real-time
-// signals after these. Then stop, continue and resize, and the background terminal reads
-// and writes that the sitter's screen ignores.
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV, SIGABRT,   SIGBUS,
-                                 SIGFPE,  SIGILL,  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                                 SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGSYS,  SIGSTKFLT};
-constexpr int kOtherSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGPIPE};
-constexpr int kBackgroundSignals[] = {SIGTTIN, SIGTTOU};
-
-// Calls `f` with every signal that ends the program.
-template <typename F> void forEachFatalSignal(F f) {
-  for (int sig : kFatalSignals) f(sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
-}
-
 struct SignalState {
   int in = -1;
   int out = -1;
@@ -71,8 +56,6 @@ struct SignalState {
   pid_t command = 0;
   char exitScript[128] = {};
   char exitFolder[128] = {};
-  bool installed = false;
-  struct sigaction previous[NSIG] = {};
 };
 SignalState gState;
 
@@ -148,19 +131,10 @@ void notify(char c) {
   }
 }
 
-// Puts back the handler that was there before ours (the default where it was ignored: the
-// program must still end).
-void restorePreviousHandler(int sig) {
-  struct sigaction previous = gState.previous[sig];
-  if (previous.sa_handler == SIG_IGN && !(previous.sa_flags & SA_SIGINFO))
-    previous.sa_handler = SIG_DFL;
-  sigaction(sig, &previous, nullptr);
-}
-
 void onFatalSignal(int sig, siginfo_t* info, void*) {
   endCommandFromSignal();
   restoreTerminalFromSignal();
-  restorePreviousHandler(sig);
+  signals::restorePrevious(sig);
   // A fault of the program's own happens again when the handler returns, now reported by
   // the previous handler (a sanitizer's, say) with its real address; any other signal is
   // raised again, and is delivered once this handler returns.
@@ -180,29 +154,7 @@ void onStop(int) {
 void onWinch(int) { notify('W'); }
 void onCont(int) { notify('C'); }
 
-void installHandlers() {
-  const bool first = !gState.installed;
-  gState.installed = true;
-  struct sigaction fatal {};
-  sigemptyset(&fatal.sa_mask);
-  fatal.sa_flags = SA_SIGINFO;
-  fatal.sa_sigaction = onFatalSignal;
-  forEachFatalSignal(
-      [&](int sig) { sigaction(sig, &fatal, first ? &gState.previous[sig] : nullptr); });
-  struct sigaction other {};
-  sigemptyset(&other.sa_mask);
-  other.sa_flags = SA_RESTART;
-  for (int sig : kOtherSignals) {
-    other.sa_handler = sig == SIGWINCH  ? onWinch
-                       : sig == SIGCONT ? onCont
-                       : sig == SIGTSTP ? onStop
-                                        : SIG_IGN;
-    sigaction(sig, &other, first ? &gState.previous[sig] : nullptr);
-  }
-  // Kept as they are until the sitter's screen ignores them.
-  for (int sig : kBackgroundSignals)
-    if (first) sigaction(sig, nullptr, &gState.previous[sig]);
-}
+void installHandlers() { signals::install({onFatalSignal, onStop, onWinch, onCont}); }
 
 [[noreturn]] void failTerminal(const char* what) {
   throw FatalError(std::string(what) + ": " + std::strerror(errno));
@@ -288,27 +240,12 @@ void TerminalSession::enableKeyboardProtocol() {
 }
 
 void TerminalSession::guardAgainstInterrupts(bool guarded) {
-  if (!gState.installed) return;
-  if (!guarded) {
-    installHandlers();
-    for (int sig : kBackgroundSignals) sigaction(sig, &gState.previous[sig], nullptr);
-    return;
-  }
-  struct sigaction ignore {};
-  sigemptyset(&ignore.sa_mask);
-  ignore.sa_handler = SIG_IGN;
-  // Interrupts and stops from outside do nothing; nor do the reads and writes of a program
-  // put in the background, which would stop it.
-  for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU}) sigaction(sig, &ignore, nullptr);
+  // Interrupts and stops from outside do nothing on the sitter's screen; nor do the reads
+  // and writes of a program put in the background, which would stop it.
+  signals::ignoreInterrupts(guarded);
 }
 
-void TerminalSession::uninstallHandlers() {
-  if (!gState.installed) return;
-  forEachFatalSignal([](int sig) { sigaction(sig, &gState.previous[sig], nullptr); });
-  for (int sig : kOtherSignals) sigaction(sig, &gState.previous[sig], nullptr);
-  for (int sig : kBackgroundSignals) sigaction(sig, &gState.previous[sig], nullptr);
-  gState.installed = false;
-}
+void TerminalSession::uninstallHandlers() { signals::uninstall(); }
 
 int TerminalSession::signalPipe() const { return gState.pipeRead; }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/frame_pacer.h"
+#include "platform/signal_plumbing.h"
 #include "platform/wall_clock_watch.h"
 #include "pty_hayes_modem.h"
 
@@ -298,6 +299,33 @@ TEST(WallClockWatch, ASetOfTheClockEndsTheWaitAndIsToldOnce) {
   fds.clear();
   sources.appendTo(fds);
   EXPECT_EQ(poll(fds.data(), fds.size(), 50), 0); // armed again, quiet again
+}
+
+} // namespace
+} // namespace kw
+
+namespace kw {
+namespace {
+
+void ignoredFatal(int, siginfo_t*, void*) {}
+void ignoredSignal(int) {}
+void someoneElses(int) {}
+
+TEST(SignalPlumbing, UninstallPutsBackOnlyWhatIsStillItsOwn) {
+  signals::install({ignoredFatal, ignoredSignal, ignoredSignal, ignoredSignal});
+  struct sigaction now {};
+  sigaction(SIGUSR2, nullptr, &now);
+  EXPECT_EQ(now.sa_sigaction, ignoredFatal);
+  struct sigaction other {};
+  other.sa_handler = someoneElses; // another part of the process took SIGUSR1 since
+  sigaction(SIGUSR1, &other, nullptr);
+  signals::uninstall();
+  sigaction(SIGUSR1, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, someoneElses); // not ours: left alone
+  sigaction(SIGUSR2, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL); // ours: the action found before is back
+  EXPECT_FALSE(signals::installed());
+  signal(SIGUSR1, SIG_DFL);
 }
 
 } // namespace
