@@ -6,12 +6,77 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
+#include "platform/command_job.h"
 #include "platform/renderer.h"
 #include "platform/terminal_platform.h"
 
 namespace kw {
+
+namespace commandJob {
+namespace {
+
+// What a signal handler reaches without allocating.
+struct Job {
+  pid_t group = 0;
+  int terminal = -1;
+  char exitScript[128] = {};
+  char exitFolder[128] = {};
+};
+Job gJob;
+
+} // namespace
+
+void set(pid_t group, const std::string& exitScript, const std::string& exitFolder, int terminal) {
+  std::snprintf(gJob.exitFolder, sizeof gJob.exitFolder, "%s", exitFolder.c_str());
+  std::snprintf(gJob.exitScript, sizeof gJob.exitScript, "%s", exitScript.c_str());
+  gJob.terminal = terminal;
+  gJob.group = group;
+}
+
+void clear() {
+  gJob.group = 0;
+  gJob.exitScript[0] = gJob.exitFolder[0] = '\0';
+}
+
+void takeForeground(int terminal) {
+  // A background group that sets the foreground is sent SIGTTOU, which would stop the
+  // program: it is blocked meanwhile.
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  tcsetpgrp(terminal, getpgrp());
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void endFromSignal() {
+  const pid_t group = gJob.group;
+  if (group > 0) {
+    gJob.group = 0;
+    kill(-group, SIGHUP);
+    kill(-group, SIGCONT);
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+      gone = waitpid(group, nullptr, WNOHANG) != 0;
+      if (!gone) {
+        const timespec tenMs{0, 10000000};
+        nanosleep(&tenMs, nullptr);
+      }
+    }
+    if (!gone) kill(-group, SIGKILL);
+    takeForeground(gJob.terminal);
+  }
+  if (gJob.exitScript[0]) unlink(gJob.exitScript);
+  if (gJob.exitFolder[0]) rmdir(gJob.exitFolder);
+  gJob.exitScript[0] = gJob.exitFolder[0] = '\0';
+}
+
+} // namespace commandJob
+
 namespace {
 
 // The shell is left with EXIT, as the screen tells the user: a command of that name, found
@@ -96,7 +161,7 @@ void TerminalPlatform::runCommand(const std::string& command) {
   const char* path = std::getenv("PATH");
   const std::string newPath =
       exitFolder.empty() ? "" : exitFolder + ":" + (path ? path : "/usr/bin:/bin");
-  session_.setCommand(0, exitScript, exitFolder);
+  commandJob::set(0, exitScript, exitFolder, session_.input());
 
   // Until the command is known to the handlers, a signal that ends the program waits.
   sigset_t block, normal;
@@ -110,13 +175,13 @@ void TerminalPlatform::runCommand(const std::string& command) {
   if (pid > 0) {
     setpgid(pid, pid); // here too: whichever of the two runs first
     tcsetpgrp(session_.input(), pid);
-    session_.setCommand(pid, exitScript, exitFolder);
+    commandJob::set(pid, exitScript, exitFolder, session_.input());
   }
   sigprocmask(SIG_SETMASK, &normal, nullptr);
   if (pid > 0) waitForCommand(session_.input(), pid, block, normal);
   sigprocmask(SIG_BLOCK, &block, nullptr);
-  session_.clearCommand();
-  session_.takeForeground();
+  commandJob::clear();
+  commandJob::takeForeground(session_.input());
   sigprocmask(SIG_SETMASK, &normal, nullptr);
 
   sigaction(SIGINT, &oldInt, nullptr);

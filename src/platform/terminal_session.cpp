@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 
+#include "platform/command_job.h"
 #include "platform/errors.h"
 #include "platform/signal_plumbing.h"
 
@@ -53,9 +52,6 @@ struct SignalState {
   termios saved{};
   char leave[256] = {};
   std::size_t leaveLength = 0;
-  pid_t command = 0;
-  char exitScript[128] = {};
-  char exitFolder[128] = {};
 };
 SignalState gState;
 
@@ -80,41 +76,6 @@ std::string leaveSequence() {
   return out;
 }
 
-void takeForegroundOf(int fd) {
-  // A background group that sets the foreground is sent SIGTTOU, which would stop the
-  // program: it is blocked meanwhile.
-  sigset_t block, old;
-  sigemptyset(&block);
-  sigaddset(&block, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &block, &old);
-  tcsetpgrp(fd, getpgrp());
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-}
-
-// Ends a command that still runs (hung up, then killed if it does not go within a second),
-// takes the terminal back and removes the EXIT command.
-void endCommandFromSignal() {
-  const pid_t command = gState.command;
-  if (command > 0) {
-    gState.command = 0;
-    kill(-command, SIGHUP);
-    kill(-command, SIGCONT);
-    bool gone = false;
-    for (int i = 0; i < 100 && !gone; ++i) {
-      gone = waitpid(command, nullptr, WNOHANG) != 0;
-      if (!gone) {
-        const timespec tenMs{0, 10000000};
-        nanosleep(&tenMs, nullptr);
-      }
-    }
-    if (!gone) kill(-command, SIGKILL);
-    takeForegroundOf(gState.in);
-  }
-  if (gState.exitScript[0]) unlink(gState.exitScript);
-  if (gState.exitFolder[0]) rmdir(gState.exitFolder);
-  gState.exitScript[0] = gState.exitFolder[0] = '\0';
-}
-
 void restoreTerminalFromSignal() {
   if (!gState.active && !gState.handedOver) return;
   if (gState.protocol && gState.active) writeRaw(gState.out, kKeyboardProtocol[1]);
@@ -132,7 +93,7 @@ void notify(char c) {
 }
 
 void onFatalSignal(int sig, siginfo_t* info, void*) {
-  endCommandFromSignal();
+  commandJob::endFromSignal();
   restoreTerminalFromSignal();
   signals::restorePrevious(sig);
   // A fault of the program's own happens again when the handler returns, now reported by
@@ -261,20 +222,6 @@ TerminalSession::Signals TerminalSession::takeSignals() {
   }
   return s;
 }
-
-void TerminalSession::setCommand(pid_t group, const std::string& exitScript,
-                                 const std::string& exitFolder) {
-  std::snprintf(gState.exitFolder, sizeof gState.exitFolder, "%s", exitFolder.c_str());
-  std::snprintf(gState.exitScript, sizeof gState.exitScript, "%s", exitScript.c_str());
-  gState.command = group;
-}
-
-void TerminalSession::clearCommand() {
-  gState.command = 0;
-  gState.exitScript[0] = gState.exitFolder[0] = '\0';
-}
-
-void TerminalSession::takeForeground() { takeForegroundOf(in_); }
 
 void TerminalSession::endAsHangUp() {
   restoreTerminalFromSignal();

@@ -42,13 +42,6 @@ public:
   // What the handlers noted since the last call.
   Signals takeSignals();
 
-  // The command that runs while the terminal is handed over, leading its own process
-  // group, and the EXIT command made for it: a signal that ends the program ends it too.
-  void setCommand(pid_t group, const std::string& exitScript, const std::string& exitFolder);
-  void clearCommand();
-  // Makes the program's process group the terminal's foreground again.
-  void takeForeground();
-
   // The terminal has gone (its window closed): ends the program as a hang-up does.
   [[noreturn]] void endAsHangUp();
 
