@@ -20,38 +20,41 @@
 namespace kw {
 namespace {
 
-// A terminal mode the program sets, and what undoes it.
-struct ModeChange {
+// The terminal's set-up as one undo stack: each step with what undoes it, pushed in order
+// and unwound in reverse. The alternate screen comes first and is left last (the colours are
+// reset as it is left); then raw mode; then the cursor, the wrap and the mouse: clicks
+// (1000), drags (1002) and plain movement (1003), so that the pointer drawn on the screen
+// follows the mouse, reported in the SGR form (1006); last the keyboard protocol, once the
+// terminal has confirmed it (kitty flags: 2 key releases, 4 the shifted key, 8 all keys).
+struct ModeStep {
   std::string_view set;
   std::string_view undo;
+  bool rawMode = false; // set: raw mode; undone: the terminal's own settings back
 };
-// The alternate screen comes first and is left last. Mouse: clicks (1000), drags (1002)
-// and plain movement (1003), so that the pointer drawn on the screen follows the mouse;
-// reports in the SGR form (1006).
-constexpr ModeChange kModes[] = {
-    {"\x1b[?1049h", "\x1b[?1049l"}, // alternate screen
-    {"\x1b[?25l", "\x1b[?25h"},     // cursor hidden
-    {"\x1b[?7l", "\x1b[?7h"},       // no wrap at the right edge
-    {"\x1b[?1000h", "\x1b[?1000l"}, // mouse clicks
-    {"\x1b[?1002h", "\x1b[?1002l"}, // mouse drags
-    {"\x1b[?1003h", "\x1b[?1003l"}, // mouse movement
-    {"\x1b[?1006h", "\x1b[?1006l"}, // SGR mouse reports
+constexpr ModeStep kSteps[] = {
+    {"\x1b[?1049h", "\x1b[0m\x1b[?1049l"}, // alternate screen
+    {"", "", true},                        // raw mode
+    {"\x1b[?25l", "\x1b[?25h"},            // cursor hidden
+    {"\x1b[?7l", "\x1b[?7h"},              // no wrap at the right edge
+    {"\x1b[?1000h", "\x1b[?1000l"},        // mouse clicks
+    {"\x1b[?1002h", "\x1b[?1002l"},        // mouse drags
+    {"\x1b[?1003h", "\x1b[?1003l"},        // mouse movement
+    {"\x1b[?1006h", "\x1b[?1006l"},        // SGR mouse reports
+    {"\x1b[>14u", "\x1b[<u"},              // keyboard protocol
 };
-constexpr std::string_view kColoursReset = "\x1b[0m";
-// Kitty keyboard flags: 2 report key releases (Alt alone), 4 the shifted key, 8 all keys.
-constexpr std::string_view kKeyboardProtocol[2] = {"\x1b[>14u", "\x1b[<u"};
+constexpr std::size_t kAllSteps = std::size(kSteps);
+constexpr std::size_t kWithoutProtocol = kAllSteps - 1;
+constexpr std::size_t kScreenOnly = 1; // a command runs on the program's screen
 
 struct SignalState {
   int in = -1;
   int out = -1;
   int pipeWrite = -1;
   int pipeRead = -1;
-  bool active = false;     // the program has the terminal: raw mode, alternate screen
-  bool handedOver = false; // a command runs on the alternate screen in cooked mode
-  bool protocol = false;   // the keyboard protocol is on
+  std::size_t depth = 0; // the steps of kSteps in force
+  bool protocol = false; // the terminal has confirmed the keyboard protocol
   termios saved{};
-  char leave[256] = {};
-  std::size_t leaveLength = 0;
+  termios raw{};
 };
 SignalState gState;
 
@@ -67,22 +70,17 @@ void writeRaw(int fd, const char* data, std::size_t size) {
 
 void writeRaw(int fd, std::string_view s) { writeRaw(fd, s.data(), s.size()); }
 
-// Every mode undone in reverse order; colours reset before the normal screen comes back.
-std::string leaveSequence() {
-  std::string out;
-  for (std::size_t i = std::size(kModes); i-- > 1;) out += kModes[i].undo;
-  out += kColoursReset;
-  out += kModes[0].undo;
-  return out;
+// Undoes the steps above `keep`, the last pushed first. Async-signal-safe: it writes the
+// fixed undo texts and sets the saved terminal settings, nothing else.
+void unwindTo(std::size_t keep) {
+  while (gState.depth > keep) {
+    const ModeStep& step = kSteps[--gState.depth];
+    if (step.rawMode) tcsetattr(gState.in, TCSANOW, &gState.saved);
+    else writeRaw(gState.out, step.undo);
+  }
 }
 
-void restoreTerminalFromSignal() {
-  if (!gState.active && !gState.handedOver) return;
-  if (gState.protocol && gState.active) writeRaw(gState.out, kKeyboardProtocol[1]);
-  writeRaw(gState.out, gState.leave, gState.leaveLength);
-  tcsetattr(gState.in, TCSANOW, &gState.saved);
-  gState.active = gState.handedOver = false;
-}
+void restoreTerminalFromSignal() { unwindTo(0); }
 
 void notify(char c) {
   if (gState.pipeWrite >= 0) {
@@ -137,10 +135,7 @@ TerminalSession::TerminalSession(int inputFd, int outputFd) : in_(inputFd), out_
   gState.in = in_;
   gState.out = out_;
   gState.protocol = false;
-  const std::string leave = leaveSequence();
-  static_assert(sizeof gState.leave > 100);
-  std::memcpy(gState.leave, leave.data(), leave.size());
-  gState.leaveLength = leave.size();
+  gState.depth = 0;
   installHandlers();
 }
 
@@ -162,34 +157,34 @@ void TerminalSession::enter() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  // TCSANOW: what was typed before (or while a command ran) stays to be read, not flushed.
-  if (tcsetattr(in_, TCSANOW, &raw) != 0) failTerminal("cannot put the terminal in raw mode");
-  std::string out;
-  for (const ModeChange& m : kModes) out += m.set;
-  if (gState.protocol) out += kKeyboardProtocol[0];
-  write(out);
-  gState.handedOver = false;
-  gState.active = true;
+  gState.raw = raw;
+  pushTo(gState.protocol ? kAllSteps : kWithoutProtocol);
 }
 
-void TerminalSession::leave() {
-  if (!gState.active && !gState.handedOver) return;
-  const bool active = gState.active;
-  gState.active = gState.handedOver = false;
-  if (active && gState.protocol) writeRaw(out_, kKeyboardProtocol[1]);
-  writeRaw(out_, gState.leave, gState.leaveLength);
-  tcsetattr(in_, TCSANOW, &gState.saved); // leaving: nothing more can be done if this fails
+void TerminalSession::pushTo(std::size_t depth) {
+  std::string out;
+  while (gState.depth < depth) {
+    const ModeStep& step = kSteps[gState.depth];
+    if (step.rawMode) {
+      write(out);
+      out.clear();
+      // TCSANOW: what was typed before (or while a command ran) stays to be read.
+      if (tcsetattr(in_, TCSANOW, &gState.raw) != 0)
+        failTerminal("cannot put the terminal in raw mode");
+    } else {
+      out += step.set;
+    }
+    ++gState.depth;
+  }
+  write(out);
 }
+
+void TerminalSession::leave() { unwindTo(0); } // nothing more can be done if this fails
 
 void TerminalSession::handOver(const std::string& colours, int row, int column) {
-  std::string out;
-  if (gState.protocol) out += kKeyboardProtocol[1];
-  for (std::size_t i = std::size(kModes); i-- > 1;) out += kModes[i].undo;
-  out += colours;
-  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
-  write(out);
-  gState.handedOver = true;
-  gState.active = false;
+  // The screen stays; raw mode, the cursor, wrap, mouse and keyboard protocol go back.
+  unwindTo(kScreenOnly);
+  write(colours + "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H');
   if (tcsetattr(in_, TCSANOW, &gState.saved) != 0)
     failTerminal("cannot give the terminal to the shell");
 }
@@ -197,7 +192,7 @@ void TerminalSession::handOver(const std::string& colours, int row, int column) 
 void TerminalSession::enableKeyboardProtocol() {
   if (gState.protocol) return;
   gState.protocol = true;
-  if (gState.active) writeRaw(out_, kKeyboardProtocol[0]);
+  if (gState.depth == kWithoutProtocol) pushTo(kAllSteps); // the program has the terminal
 }
 
 void TerminalSession::guardAgainstInterrupts(bool guarded) {

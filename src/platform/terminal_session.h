@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 
 namespace kw {
@@ -49,6 +50,9 @@ public:
   int input() const { return in_; }
 
 private:
+  // Pushes the steps of the set-up up to `depth`, in order.
+  void pushTo(std::size_t depth);
+
   int in_;
   int out_;
 };

@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,6 +169,27 @@ TEST_F(TerminalBackend, TheTooSmallMessageKeepsItsFiguresInANarrowWindow) {
   }
   resize(25, 80);
   platform_->pollDevices();
+}
+
+TEST_F(TerminalBackend, LeavingUndoesEveryModeInReverseAndTheScreenLast) {
+  type("\x1b[?0u"); // the terminal confirms the keyboard protocol: it is pushed last
+  platform_->wait(50, Platform::WakeOn::kNewInput);
+  platform_->pollDevices();
+  EXPECT_NE(drain().find("\x1b[>14u"), std::string::npos);
+  platform_->shutdown();
+  const std::string out = drain();
+  const auto at = [&](std::string_view s) { return out.find(s); };
+  ASSERT_NE(at("\x1b[<u"), std::string::npos) << out;
+  EXPECT_LT(at("\x1b[<u"), at("\x1b[?1006l"));
+  EXPECT_LT(at("\x1b[?1006l"), at("\x1b[?1000l"));
+  EXPECT_LT(at("\x1b[?1000l"), at("\x1b[?7h"));
+  EXPECT_LT(at("\x1b[?7h"), at("\x1b[?25h"));
+  EXPECT_LT(at("\x1b[?25h"), at("\x1b[0m\x1b[?1049l")); // colours reset, then the screen
+  termios t{};
+  tcgetattr(slave_, &t);
+  EXPECT_NE(t.c_lflag & ICANON, 0u); // the terminal's own settings are back
+  platform_->shutdown();             // twice: nothing more is written
+  EXPECT_EQ(drain(), "");
 }
 
 TEST_F(TerminalBackend, CharacterThePcCannotTypeBeeps) {
