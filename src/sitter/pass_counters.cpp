@@ -31,13 +31,15 @@ PassCounters::Steps PassCounters::nextSteps() const {
   return s;
 }
 
+std::int64_t PassCounters::untilPlainStep() const {
+  const std::int64_t toSaver = kSaverPasses - saver;
+  return reminderOff ? toSaver : std::min(toSaver, kReminderPasses - reminder);
+}
+
 std::int64_t PassCounters::untilStep() const {
   // The first periodic pass comes after kPeriodicPasses - periodic passes; every pass before
   // it is a plain one, so a plain step due sooner comes after as many passes.
-  std::int64_t next = kPeriodicPasses - periodic;
-  next = std::min(next, kSaverPasses - saver);
-  if (!reminderOff) next = std::min(next, kReminderPasses - reminder);
-  return std::max<std::int64_t>(next, 1);
+  return std::max<std::int64_t>(std::min(kPeriodicPasses - periodic, untilPlainStep()), 1);
 }
 
 std::int64_t PassCounters::sleepPasses(std::int64_t toMinute, bool clockHasWork) const {
@@ -48,9 +50,7 @@ std::int64_t PassCounters::sleepPasses(std::int64_t toMinute, bool clockHasWork)
   if (!clockHasWork && toMinute > toPeriodic)
     next = toPeriodic +
            (toMinute - toPeriodic + kPeriodicPasses - 1) / kPeriodicPasses * kPeriodicPasses;
-  next = std::min(next, kSaverPasses - saver);
-  if (!reminderOff) next = std::min(next, kReminderPasses - reminder);
-  return std::max<std::int64_t>(next, 1);
+  return std::max<std::int64_t>(std::min(next, untilPlainStep()), 1);
 }
 
 } // namespace kw

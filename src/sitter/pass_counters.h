@@ -40,6 +40,11 @@ struct PassCounters {
   std::int64_t sleepPasses(std::int64_t toMinute, bool clockHasWork) const;
 
   bool operator==(const PassCounters&) const = default;
+
+private:
+  // Passes up to the next burn-in pause or reminder, counted as if no
+  // periodic pass came between.
+  std::int64_t untilPlainStep() const;
 };
 
 } // namespace kw
