@@ -235,8 +235,19 @@ int main(int argc, char** argv) {
       100.0 * static_cast<double>(cpuTicks(c.pid) - dialCpu0) / hz / dialS;
   const double dialWakePerS = static_cast<double>(wakeUps(c.pid) - dialWake0) / dialS;
   const int dials = dialsSoFar() - dials0;
-  k = write(c.master, "h", 1); // hang up
-  c.pump(4000);
+  // The hang-up: its silences around "+++" are waits that keys do not end; keys typed
+  // meanwhile (H again, a burst of others) and a button held are taken without spinning.
+  const long long hangCpu0 = cpuTicks(c.pid), hangWake0 = wakeUps(c.pid);
+  const auto hanging = Clock::now();
+  k = write(c.master, "hhxyz\r\x1b[<0;40;12M", 18);
+  c.pump(1500);
+  k = write(c.master, "h\x1b[<0;40;12m", 13);
+  c.pump(2500);
+  const double hangS = secondsSince(hanging);
+  const double hangCpuPercent =
+      100.0 * static_cast<double>(cpuTicks(c.pid) - hangCpu0) / hz / hangS;
+  const double hangWakePerS = static_cast<double>(wakeUps(c.pid) - hangWake0) / hangS;
+  const bool hungUp = !modem.offHook();
 
   kill(c.pid, SIGTERM);
   int status;
@@ -261,6 +272,9 @@ int main(int argc, char** argv) {
   row("CPU while dialing a busy line", fmt("%.3f %%", dialCpuPercent), "~ 0, like any other wait");
   row("wake-ups while dialing a busy line", fmt("%.2f /s", dialWakePerS),
       (std::to_string(dials) + " dials in 20 s (1 per 5 s)").c_str());
+  row("CPU hanging up, keys and a button held", fmt("%.3f %%", hangCpuPercent),
+      hungUp ? "~ 0; the modem hung up" : "~ 0; THE MODEM DID NOT HANG UP");
+  row("wake-ups while hanging up", fmt("%.2f /s", hangWakePerS), "a few a second at most");
   row("a key to its frame (median)",
       latencies.empty() ? "no frame" : fmt("%.2f ms", latencies[latencies.size() / 2]), "<= 2 ms");
   return 0;
