@@ -306,6 +306,13 @@ std::size_t InputDecoder::decodeCsi(std::vector<InputEvent>& out) {
     kitty_ = true;
   } else if (seq.prefix != 0) {
     // device answers and the like
+  } else if (seq.final == 'R' && seq.count > 1 && seq.value(0, 0, 1) != 1) {
+    // A cursor position report (row 1 would be F3 with modifiers: nothing asks for one there).
+    InputEvent e;
+    e.type = InputEvent::Type::kCursorReport;
+    e.row = seq.value(0, 0, 1);
+    e.column = seq.value(1, 0, 1);
+    out.push_back(e);
   } else if (seq.final == 'u') {
     emitKittyKey(out, seq);
   } else {
@@ -348,8 +355,6 @@ void InputDecoder::decodeFunctionKey(std::vector<InputEvent>& out, const CsiSequ
       out.push_back(functionKey(s, seq.modifiers(), kitty_));
     return;
   }
-  if (seq.final == 'R' && seq.count > 1 && seq.value(0, 0, 1) != 1)
-    return; // a cursor position report, not F3
   if (std::uint8_t s = letterKeyScan(seq.final))
     out.push_back(functionKey(s, seq.modifiers(), kitty_));
 }

@@ -15,11 +15,12 @@ namespace kw {
 struct InputEvent {
   // kRefused: a character the PC keyboard cannot type (outside code page 437); it is
   // refused with a beep like any other refused key.
-  enum class Type { kKey, kMouse, kShift, kKittyAnswer, kRefused };
+  // kCursorReport: the terminal's answer to a cursor position query.
+  enum class Type { kKey, kMouse, kShift, kKittyAnswer, kRefused, kCursorReport };
   Type type = Type::kKey;
   KeyWord key;              // kKey
   bool altByPrefix = false; // kKey: an ESC-prefixed Alt+key
-  int column = 0;           // kMouse: the pointer's cell, 1-based
+  int column = 0;           // kMouse: the pointer's cell, 1-based; kCursorReport: the cursor
   int row = 0;
   int buttons = 0;    // kMouse: buttons down after this report (bit 0 left, 1 right, 2 middle)
   int shift = 0;      // kShift: the shift flags now

@@ -35,8 +35,11 @@ void TerminalPlatform::readTerminal() {
   const ssize_t n = read(session_.input(), buf, sizeof buf);
   if (n > 0) {
     for (const auto& e :
-         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), monotonicNow()))
-      pending_.push_back(e);
+         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), monotonicNow())) {
+      // The terminal's answers are taken at once; they are nothing the program reads.
+      if (e.type == InputEvent::Type::kCursorReport) takeCursorReport(e.row, e.column);
+      else pending_.push_back(e);
+    }
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     session_.endAsHangUp(); // the terminal has gone (its window closed)
   }
@@ -54,6 +57,7 @@ void TerminalPlatform::deliver(const InputEvent& e) {
   case InputEvent::Type::kMouse: mouse_.report(e.column, e.row, e.buttons); break;
   case InputEvent::Type::kShift: keyboard_.setReportedShift(e.shift); break;
   case InputEvent::Type::kKittyAnswer: session_.enableKeyboardProtocol(); break;
+  case InputEvent::Type::kCursorReport: takeCursorReport(e.row, e.column); break;
   }
 }
 

@@ -17,6 +17,7 @@ namespace kw {
 namespace {
 
 constexpr char kKeyboardProtocolQuery[] = "\x1b[?u";
+constexpr char kRepeatProbe[] = "\x1b[2;1H \x1b[2b\x1b[6n";
 
 bool localeIsUtf8() {
   std::setlocale(LC_CTYPE, "");
@@ -36,10 +37,34 @@ bool terminalIsMonochrome() {
   return (t.size() > 2 && t.ends_with("-m")) || t.ends_with("-mono");
 }
 
+bool termStartsWith(std::initializer_list<const char*> names) {
+  const char* term = std::getenv("TERM");
+  if (!term) return false;
+  for (const char* name : names)
+    if (std::strncmp(term, name, std::strlen(name)) == 0) return true;
+  return false;
+}
+
+// Terminals that erase (a line, the screen, characters) in the current background colour:
+// xterm and those that take its name, the Linux console, tmux (also under the name
+// "screen", where $TMUX tells it apart from GNU screen, which erases in the default colour)
+// and the common emulators of their own names. Elsewhere blanks are written as blanks.
+bool terminalErasesWithColour() {
+  if (termStartsWith({"xterm", "linux", "tmux", "rxvt-unicode", "vte", "gnome", "konsole",
+                      "alacritty", "foot", "wezterm", "putty"}))
+    return true;
+  const char* tmux = std::getenv("TMUX");
+  return tmux && *tmux && termStartsWith({"screen"});
+}
+
+// Terminals known not to repeat a character: no probe is written to them.
+bool terminalCannotRepeat() { return termStartsWith({"linux", "vt", "dumb", "ansi", "cons"}); }
+
 RenderOptions renderOptions(bool monochrome) {
   RenderOptions options;
   options.utf8 = localeIsUtf8();
   options.monochrome = monochrome;
+  options.eraseWithColour = !monochrome && terminalErasesWithColour();
   if (const char* ct = std::getenv("COLORTERM"))
     options.trueColour = std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0;
   return options;
@@ -58,7 +83,24 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, Clock clock)
       renderer_(renderOptions(monochrome_)) {
   session_.enter();
   session_.write(kKeyboardProtocolQuery);
+  if (!terminalCannotRepeat()) {
+    // Whether the terminal repeats a character: a blank, two more by repeat, and a question
+    // where the cursor is. Column 4 in the answer says yes; a terminal that does not know
+    // the repeat leaves it at column 2. The first frame waits a little for the answer.
+    session_.write(kRepeatProbe);
+    repeatProbeUntil_ = clock_() + kRepeatProbeMs;
+  }
   checkSize();
+}
+
+void TerminalPlatform::takeCursorReport(int row, int column) {
+  if (row != kRepeatProbeRow) return;
+  renderer_.setRepeat(column == kRepeatProbeColumn);
+  repeatProbeUntil_ = 0;
+}
+
+std::int64_t TerminalPlatform::nextFrameAt() const {
+  return repeatProbeUntil_ != 0 ? repeatProbeUntil_ : pacer_.nextAt();
 }
 
 TerminalPlatform::~TerminalPlatform() = default;
@@ -78,6 +120,7 @@ void TerminalPlatform::checkSize() {
   tooSmall_ = small;
   columns_ = ws.ws_col;
   rows_ = ws.ws_row;
+  renderer_.setTerminalSize(rows_, columns_);
   smallShown_ = false;
   renderer_.invalidate();
 }
@@ -152,7 +195,8 @@ bool TerminalPlatform::present(bool force) {
     return false;
   }
   const std::int64_t now = clock_();
-  if (!force && !pacer_.mayWrite(now)) return true;
+  if (repeatProbeUntil_ != 0 && now >= repeatProbeUntil_) repeatProbeUntil_ = 0; // no answer
+  if (!force && (repeatProbeUntil_ != 0 || !pacer_.mayWrite(now))) return true;
   TextScreen::Page cells = screen_.cells();
   if (mouse_.visible() && mouse_.located()) {
     // The driver's text pointer: the cell under it with every attribute bit inverted. It is
@@ -192,7 +236,7 @@ void TerminalPlatform::wait(std::int64_t timeoutMs, WakeOn wakeOn) {
     const std::int64_t now = clock_();
     std::int64_t until = deadline;
     if (auto d = decoder_.deadline()) until = std::min(until, *d);
-    if (frameDue) until = std::min(until, pacer_.nextAt());
+    if (frameDue) until = std::min(until, nextFrameAt());
     const auto wait = static_cast<int>(std::clamp<std::int64_t>(until - now, 0, 60000));
     const bool got = readInput(wait);
     if (frameDue) frameDue = present();

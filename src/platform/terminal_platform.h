@@ -54,6 +54,11 @@ public:
   // How often the one poll() has returned: each is a wake-up of the program.
   long wakeUps() const { return wakeUps_; }
 
+  // How long the first frame waits for the answer to the repeat probe at most.
+  static constexpr std::int64_t kRepeatProbeMs = 500;
+  static constexpr int kRepeatProbeRow = 2;
+  static constexpr int kRepeatProbeColumn = 4;
+
 private:
   // Decoded events kept at most before the terminal is read again.
   static constexpr std::size_t kReadAheadEvents = 64;
@@ -79,6 +84,10 @@ private:
   bool present(bool force = false);
   void flushBells();
   void checkSize();
+  // When the next frame may be written: after the pacer's pause, or the repeat probe's answer.
+  std::int64_t nextFrameAt() const;
+  // A cursor position report: the answer to the repeat probe.
+  void takeCursorReport(int row, int column);
   void showTooSmall();
 
   Clock clock_;
@@ -90,6 +99,7 @@ private:
   int rows_ = kScreenRows;
   int bellsPending_ = 0;
   FramePacer pacer_;
+  std::int64_t repeatProbeUntil_ = 0; // the probe's answer awaited until then; 0: not waiting
   Renderer renderer_;
   InputDecoder decoder_;
   std::deque<InputEvent> pending_;

@@ -24,6 +24,13 @@ InputEvent mouse(int column, int row, int buttons) {
   e.buttons = buttons;
   return e;
 }
+InputEvent cursorAt(int row, int column) {
+  InputEvent e;
+  e.type = Type::kCursorReport;
+  e.row = row;
+  e.column = column;
+  return e;
+}
 InputEvent refused() {
   InputEvent e;
   e.type = Type::kRefused;
@@ -105,7 +112,11 @@ const Case kCases[] = {
     {"SGR wheel ignored", "\x1b[<64;3;4M", {}},
     {"device answer ignored", "\x1b[?62;22c", {}},
     {"focus report ignored", "\x1b[I", {}},
-    {"cursor position report is not F3", "\x1b[12;40R", {}},
+    {"cursor position report is not F3", "\x1b[12;40R", {cursorAt(12, 40)}},
+    {"the start-up probe's answer between keys",
+     "a\x1b[2;4Rb",
+     {key('a'), cursorAt(2, 4), key('b')}},
+    {"Ctrl+F3 is F3, not a report of row 1", "\x1b[1;5R", {ext(61)}},
     {"unknown CSI ignored", "\x1b[99x", {}},
     // Terminal strings are read whole and never become keys; what follows them does.
     {"OSC ended by BEL",

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/frame_pacer.h"
 #include "platform/signal_plumbing.h"
 #include "platform/wall_clock_watch.h"
@@ -295,6 +297,51 @@ TEST_F(TerminalBackend, ItsWaitsRunOnTheClockItIsGiven) {
   platform_->screen().print("A");
   platform_->wait(0, Platform::WakeOn::kAnyKey); // a wait already over: the frame goes out
   EXPECT_NE(drain().find('A'), std::string::npos);
+}
+
+struct ProbeCase {
+  const char* name;
+  const char* term;
+  const char* answer; // what the terminal says, if anything
+  bool probed, repeats;
+};
+
+TEST_F(TerminalBackend, RepeatsOnlyWhereTheTerminalHasShownThatItRepeats) {
+  const ProbeCase cases[] = {
+      {"repeats", "xterm-256color", "\x1b[2;4R", true, true},
+      {"ignores the repeat", "xterm-256color", "\x1b[2;2R", true, false},
+      {"answers nothing", "xterm-256color", "", true, false},
+      {"Linux console: not asked", "linux", "\x1b[2;4R", false, false},
+  };
+  for (const ProbeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_.reset();
+    drain();
+    setenv("TERM", c.term, 1);
+    platform_ = std::make_unique<TerminalPlatform>(slave_, slave_);
+    const std::string start = drain();
+    EXPECT_EQ(start.find("\x1b[2;1H \x1b[2b\x1b[6n") != std::string::npos, c.probed) << start;
+    type(c.answer);
+    platform_->screen().locate(3, 1);
+    platform_->screen().print(std::string(80, 'x'));
+    const auto before = std::chrono::steady_clock::now();
+    platform_->wait(*c.answer ? 50 : 600, Platform::WakeOn::kAnyKey);
+    const std::string frame = drain();
+    EXPECT_EQ(frame.find("x\x1b[79b") != std::string::npos, c.repeats) << frame;
+    EXPECT_EQ(frame.find(std::string(80, 'x')) != std::string::npos, !c.repeats) << frame;
+    if (c.probed && !*c.answer) {
+      // No answer: the first frame waited 500 ms for one, then went without repeats; an
+      // answer that comes late still counts.
+      EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+      type("\x1b[2;4R");
+      platform_->pollDevices();
+      platform_->screen().locate(4, 1);
+      platform_->screen().print(std::string(80, 'y'));
+      platform_->wait(100, Platform::WakeOn::kAnyKey);
+      EXPECT_NE(drain().find("y\x1b[79b"), std::string::npos);
+    }
+  }
+  setenv("TERM", "xterm-256color", 1);
 }
 
 } // namespace
