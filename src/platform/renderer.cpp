@@ -200,7 +200,7 @@ void Renderer::writeSpan(Pen& pen, std::string& out, const TextScreen::Page& cel
     const std::string& glyph = glyphs_[cellChar(w)];
     std::string run;
     for (int i = 0; i < length; ++i) run += glyph;
-    if (options_.repeat && length >= 2) {
+    if (length >= 2 && (glyph.size() == 1 ? options_.repeat : options_.repeatUnicode)) {
       std::string repeated = glyph + csi(length - 1, 'b');
       if (repeated.size() < run.size()) run = std::move(repeated);
     }

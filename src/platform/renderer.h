@@ -16,8 +16,10 @@ struct RenderOptions {
   bool trueColour = false; // the exact VGA palette through 24-bit colour
   bool utf8 = true;        // CP437 as Unicode; otherwise ASCII stand-ins
   bool monochrome = false; // bold, underline, reverse and blink instead of colours
-  // The terminal repeats the character before it (CSI n b): it has shown so at start-up.
+  // The terminal repeats the character before it (CSI n b), as it has shown at start-up: an
+  // ASCII character, and one of the other characters (tmux repeats only ASCII).
   bool repeat = false;
+  bool repeatUnicode = false;
   // The terminal erases (a line, the screen, characters) in the current background colour.
   bool eraseWithColour = false;
 };
@@ -44,7 +46,10 @@ public:
   // clears it and writes every cell.
   void invalidate() { valid_ = false; }
   const RenderOptions& options() const { return options_; }
-  void setRepeat(bool repeat) { options_.repeat = repeat; }
+  void setRepeat(bool ascii, bool unicode) {
+    options_.repeat = ascii;
+    options_.repeatUnicode = unicode;
+  }
   // An erase in colour reaches the terminal's right edge (a line) or its whole area (the
   // screen): it is used only where that area is the program's 80 x 25.
   void setTerminalSize(int rows, int columns) {

@@ -17,7 +17,12 @@ namespace kw {
 namespace {
 
 constexpr char kKeyboardProtocolQuery[] = "\x1b[?u";
-constexpr char kRepeatProbe[] = "\x1b[2;1H \x1b[2b\x1b[6n";
+// Whether the terminal repeats a character: on row 2 a blank and two more by repeat, on
+// row 3 the same with a no-break space (not ASCII), each followed by a question where the
+// cursor is. Column 4 in an answer says yes; a terminal that does not know the repeat, or
+// repeats only ASCII, leaves the cursor at column 2. The first frame clears them.
+constexpr char kRepeatProbeAscii[] = "\x1b[2;1H \x1b[2b\x1b[6n";
+constexpr char kRepeatProbeUnicode[] = "\x1b[3;1H\u00A0\x1b[2b\x1b[6n";
 
 bool localeIsUtf8() {
   std::setlocale(LC_CTYPE, "");
@@ -84,19 +89,22 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, Clock clock)
   session_.enter();
   session_.write(kKeyboardProtocolQuery);
   if (!terminalCannotRepeat()) {
-    // Whether the terminal repeats a character: a blank, two more by repeat, and a question
-    // where the cursor is. Column 4 in the answer says yes; a terminal that does not know
-    // the repeat leaves it at column 2. The first frame waits a little for the answer.
-    session_.write(kRepeatProbe);
+    // The first frame waits a little for the answers.
+    session_.write(kRepeatProbeAscii);
+    if (renderer_.options().utf8) session_.write(kRepeatProbeUnicode);
     repeatProbeUntil_ = clock_() + kRepeatProbeMs;
   }
   checkSize();
 }
 
 void TerminalPlatform::takeCursorReport(int row, int column) {
-  if (row != kRepeatProbeRow) return;
-  renderer_.setRepeat(column == kRepeatProbeColumn);
-  repeatProbeUntil_ = 0;
+  const bool repeats = column == kRepeatProbeColumn;
+  const RenderOptions& o = renderer_.options();
+  if (row == kRepeatProbeRow) renderer_.setRepeat(repeats, o.repeatUnicode);
+  else if (row == kRepeatProbeRow + 1) renderer_.setRepeat(o.repeat, repeats);
+  else return;
+  // The last answer asked for ends the wait of the first frame.
+  if (row == (o.utf8 ? kRepeatProbeRow + 1 : kRepeatProbeRow)) repeatProbeUntil_ = 0;
 }
 
 std::int64_t TerminalPlatform::nextFrameAt() const {

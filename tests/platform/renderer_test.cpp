@@ -197,14 +197,16 @@ struct Terminal {
 // xterm and tmux repeat and erase in colour; the Linux console erases in colour but does
 // not repeat; an unknown terminal gets neither; a window larger than the screen gets no
 // erase of lines or the screen.
+// tmux repeats only ASCII characters.
 const Terminal kTerminals[] = {
-    {"xterm", {false, true, false, true, true}},
-    {"linux console", {false, true, false, false, true}},
-    {"unknown", {false, true, false, false, false}},
-    {"monochrome", {false, true, true, false, false}},
-    {"ascii", {false, false, false, true, true}},
-    {"truecolour", {true, true, false, true, true}},
-    {"larger window", {false, true, false, true, true}, 30, 100},
+    {"xterm", {false, true, false, true, true, true}},
+    {"linux console", {false, true, false, false, false, true}},
+    {"unknown", {false, true, false, false, false, false}},
+    {"monochrome", {false, true, true, false, false, false}},
+    {"ascii", {false, false, false, true, false, true}},
+    {"truecolour", {true, true, false, true, true, true}},
+    {"larger window", {false, true, false, true, true, true}, 30, 100},
+    {"tmux", {false, true, false, true, false, true}},
 };
 
 struct Change {
@@ -343,7 +345,8 @@ TEST(Renderer, WholeScreensCostLittleWhereTheTerminalRepeatsAndErases) {
   EXPECT_LE(plain.frame(mainScreen().cells, {}).size(), 5983u);
 }
 
-// The control sequences in a frame, each as its parameters and final character.
+// The control sequences in a frame, each as its parameters and final character; a repeat
+// ("b") is marked "u" when the character before it is not ASCII.
 std::vector<std::string> sequences(const std::string& frame) {
   std::vector<std::string> out;
   for (std::size_t i = frame.find("\x1b["); i != std::string::npos;
@@ -352,7 +355,9 @@ std::vector<std::string> sequences(const std::string& frame) {
     while (end < frame.size() && (std::isdigit(static_cast<unsigned char>(frame[end])) ||
                                   frame[end] == ';' || frame[end] == '?'))
       ++end;
-    out.push_back(frame.substr(i + 2, end - i - 1));
+    std::string s = frame.substr(i + 2, end - i - 1);
+    if (s.back() == 'b' && i > 0 && static_cast<unsigned char>(frame[i - 1]) >= 0x80) s += 'u';
+    out.push_back(s);
   }
   return out;
 }
@@ -369,11 +374,11 @@ TEST(Renderer, RepeatsAndColourErasesOnlyWhereTheTerminalDoesThem) {
       seen.insert(seen.end(), after.begin(), after.end());
       bool first = true; // the first frame's "0m" and "2J" reset whatever the terminal showed
       for (const std::string& s : seen) {
-        const char final = s.back();
+        const char final = s.back() == 'u' ? 'b' : s.back();
         const bool plainPen = term.options.monochrome;
         const bool exact = term.rows == kScreenRows && term.columns == kScreenColumns;
         if (final == 'b') {
-          EXPECT_TRUE(term.options.repeat) << s;
+          EXPECT_TRUE(s.back() == 'u' ? term.options.repeatUnicode : term.options.repeat) << s;
         } else if (final == 'X') {
           EXPECT_TRUE(term.options.eraseWithColour) << s;
         } else if (final == 'K' || (final == 'J' && !(first && s == "2J"))) {

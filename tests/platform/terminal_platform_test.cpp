@@ -303,15 +303,17 @@ struct ProbeCase {
   const char* name;
   const char* term;
   const char* answer; // what the terminal says, if anything
-  bool probed, repeats;
+  bool probed, repeats, repeatsUnicode;
 };
 
 TEST_F(TerminalBackend, RepeatsOnlyWhereTheTerminalHasShownThatItRepeats) {
+  // Row 2 answers for an ASCII character, row 3 for another (tmux repeats only ASCII).
   const ProbeCase cases[] = {
-      {"repeats", "xterm-256color", "\x1b[2;4R", true, true},
-      {"ignores the repeat", "xterm-256color", "\x1b[2;2R", true, false},
-      {"answers nothing", "xterm-256color", "", true, false},
-      {"Linux console: not asked", "linux", "\x1b[2;4R", false, false},
+      {"repeats", "xterm-256color", "\x1b[2;4R\x1b[3;4R", true, true, true},
+      {"repeats only ASCII", "tmux-256color", "\x1b[2;4R\x1b[3;2R", true, true, false},
+      {"ignores the repeat", "xterm-256color", "\x1b[2;2R\x1b[3;2R", true, false, false},
+      {"answers nothing", "xterm-256color", "", true, false, false},
+      {"Linux console: not asked", "linux", "\x1b[2;4R\x1b[3;4R", false, false, false},
   };
   for (const ProbeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,20 +322,26 @@ TEST_F(TerminalBackend, RepeatsOnlyWhereTheTerminalHasShownThatItRepeats) {
     setenv("TERM", c.term, 1);
     platform_ = std::make_unique<TerminalPlatform>(slave_, slave_);
     const std::string start = drain();
-    EXPECT_EQ(start.find("\x1b[2;1H \x1b[2b\x1b[6n") != std::string::npos, c.probed) << start;
+    EXPECT_EQ(start.find("\x1b[2;1H \x1b[2b\x1b[6n\x1b[3;1H\u00A0\x1b[2b\x1b[6n") !=
+                  std::string::npos,
+              c.probed)
+        << start;
     type(c.answer);
     platform_->screen().locate(3, 1);
     platform_->screen().print(std::string(80, 'x'));
+    platform_->screen().locate(5, 1);
+    platform_->screen().print(std::string(80, '\xB2'));
     const auto before = std::chrono::steady_clock::now();
     platform_->wait(*c.answer ? 50 : 600, Platform::WakeOn::kAnyKey);
     const std::string frame = drain();
     EXPECT_EQ(frame.find("x\x1b[79b") != std::string::npos, c.repeats) << frame;
     EXPECT_EQ(frame.find(std::string(80, 'x')) != std::string::npos, !c.repeats) << frame;
+    EXPECT_EQ(frame.find("\u2593\x1b[79b") != std::string::npos, c.repeatsUnicode) << frame;
     if (c.probed && !*c.answer) {
       // No answer: the first frame waited 500 ms for one, then went without repeats; an
       // answer that comes late still counts.
       EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
-      type("\x1b[2;4R");
+      type("\x1b[2;4R\x1b[3;4R");
       platform_->pollDevices();
       platform_->screen().locate(4, 1);
       platform_->screen().print(std::string(80, 'y'));
