@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bytes_per_action.h"
 #include "platform/hayes_modem.h"
 #include "pty_hayes_modem.h"
 
@@ -37,6 +38,8 @@ struct Child {
   int master = -1;
   std::string output;
   std::size_t bytes = 0;
+  std::size_t answered = 0; // where in `output` the cursor questions have been answered
+  int probes = 0;
 
   // Reads what the program wrote, for up to `ms`; true when anything came.
   bool pump(int ms) {
@@ -47,8 +50,20 @@ struct Child {
     for (;;) {
       const ssize_t n = read(master, buf, sizeof buf);
       if (n <= 0) break;
+      answered = std::min(answered, output.size()); // the output may have been cleared
       output.append(buf, static_cast<std::size_t>(n));
-      if (output.size() > 65536) output.erase(0, output.size() - 4096);
+      // The start-up asks where the cursor is after its repeat probes (rows 2 and 3): the
+      // harness answers at once as xterm does, a terminal that repeats.
+      for (std::size_t at = output.find("\x1b[6n", answered); at != std::string::npos;
+           at = output.find("\x1b[6n", answered)) {
+        const std::string answer = "\x1b[" + std::to_string(2 + probes++) + ";4R";
+        [[maybe_unused]] ssize_t w = write(master, answer.data(), answer.size());
+        answered = at + 4;
+      }
+      if (output.size() > 65536) {
+        output.erase(0, output.size() - 4096);
+        answered = 0;
+      }
       bytes += static_cast<std::size_t>(n);
       any = true;
     }
@@ -82,6 +97,20 @@ long long statusValue(pid_t pid, const std::string& key) {
   return -1;
 }
 
+// The shared libraries the process has mapped.
+int librariesMapped(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  std::vector<std::string> seen;
+  while (std::getline(in, line)) {
+    const auto slash = line.find('/');
+    if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
+    const std::string path = line.substr(slash);
+    if (std::find(seen.begin(), seen.end(), path) == seen.end()) seen.push_back(path);
+  }
+  return static_cast<int>(seen.size());
+}
+
 // Each time the program goes to sleep and is woken again it makes one voluntary context
 // switch; preemptions while it runs (nonvoluntary switches) are not wake-ups.
 long long wakeUps(pid_t pid) { return statusValue(pid, "voluntary_ctxt_switches"); }
@@ -100,16 +129,29 @@ std::string fmt(const char* f, double v) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PROGRAM [--seconds N] [--sitter-seconds N]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s PROGRAM [--seconds N] [--sitter-seconds N] [--bytes-seconds N] "
+                 "[--only bytes|costs]\n",
+                 argv[0]);
     return 2;
   }
   const std::string program = std::filesystem::absolute(argv[1]).string();
   int seconds = 60;
   int sitterSeconds = 300;
+  int bytesSeconds = 300;
+  std::string only;
   for (int i = 2; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--seconds") seconds = std::max(1, std::atoi(argv[i + 1]));
     else if (std::string(argv[i]) == "--sitter-seconds")
       sitterSeconds = std::max(1, std::atoi(argv[i + 1]));
+    else if (std::string(argv[i]) == "--bytes-seconds")
+      bytesSeconds = std::max(1, std::atoi(argv[i + 1]));
+    else if (std::string(argv[i]) == "--only") only = argv[i + 1];
+  if (only != "costs") {
+    if (const int status = kwbench::bytesPerAction(program, bytesSeconds); status != 0)
+      return status;
+    if (only == "bytes") return 0;
+  }
 
   std::string tmpl = (std::filesystem::temp_directory_path() / "kwbench-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return 1;
@@ -152,6 +194,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const long long peakKb = statusValue(c.pid, "VmHWM");
+  const int librariesAtStart = librariesMapped(c.pid);
 
   // Idle on the main screen.
   c.pump(1200); // let the first clock tick pass
@@ -205,6 +248,10 @@ int main(int argc, char** argv) {
   k = write(c.master, "g", 1);
   const auto enter = Clock::now();
   while (secondsSince(enter) < 10 && c.output.find("Dear sitter") == std::string::npos) c.pump(100);
+  // Entering the sitter's screen plays a tone: the sound library is loaded by now.
+  c.pump(500);
+  const long long sitterPeakKb = statusValue(c.pid, "VmHWM");
+  const int librariesAfterTone = librariesMapped(c.pid);
   k = write(c.master, "\x1b[19~", 5); // F8, then Esc ends the scroll
   c.pump(300);
   k = write(c.master, "\x1b", 1);
@@ -260,7 +307,12 @@ int main(int argc, char** argv) {
   std::printf("|%s|%s|%s|\n", std::string(44, '-').c_str(), std::string(16, '-').c_str(),
               std::string(28, '-').c_str());
   row("start to first full screen", fmt("%.1f ms", startMs), "<= 20 ms");
-  row("peak memory (VmHWM)", fmt("%.2f MB", static_cast<double>(peakKb) / 1024), "<= 4 MB");
+  row("peak memory (VmHWM), main screen", fmt("%.2f MB", static_cast<double>(peakKb) / 1024),
+      "<= 4 MB");
+  row("peak memory after a tone, sitter's screen",
+      fmt("%.2f MB", static_cast<double>(sitterPeakKb) / 1024), "reported (the sound library)");
+  row("shared libraries: start / after a tone",
+      std::to_string(librariesAtStart) + " / " + std::to_string(librariesAfterTone), "reported");
   row("CPU while idle", fmt("%.3f %%", cpuPercent), "<= 0.05 % of one core");
   row("wake-ups while idle", fmt("%.2f /s", wakePerS), "<= 1.05 /s (main screen)");
   row("bytes written while idle", fmt("%.1f B/s", bytesPerS), "<= 25 B/s (main screen)");

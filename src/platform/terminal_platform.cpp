@@ -203,8 +203,10 @@ bool TerminalPlatform::present(bool force) {
     return false;
   }
   const std::int64_t now = clock_();
+  // Until the terminal has said whether it repeats (or the wait for it is over), no frame
+  // goes out, forced or not: on a slow line the answer saves more than the wait costs.
   if (repeatProbeUntil_ != 0 && now >= repeatProbeUntil_) repeatProbeUntil_ = 0; // no answer
-  if (!force && (repeatProbeUntil_ != 0 || !pacer_.mayWrite(now))) return true;
+  if (repeatProbeUntil_ != 0 || (!force && !pacer_.mayWrite(now))) return true;
   TextScreen::Page cells = screen_.cells();
   if (mouse_.visible() && mouse_.located()) {
     // The driver's text pointer: the cell under it with every attribute bit inverted. It is
