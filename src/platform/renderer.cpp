@@ -291,8 +291,10 @@ std::string Renderer::frame(const TextScreen::Page& cells, CursorState cursor) {
   Terminal t = terminal_;
   std::string out;
   if (!valid_) {
-    // Whatever the terminal showed goes; the pen is reset, and the cursor is anywhere.
+    // Whatever the terminal showed goes; the pen is reset, and the cursor is anywhere, shown
+    // or not.
     out = "\x1b[0m\x1b[2J";
+    cursorShown_ = -1;
     t.cells.fill(options_.monochrome ? makeCell(' ', 0x07) : -1);
     t.pen = {options_.monochrome ? 0x07 : -1, -1, -1};
   }

@@ -417,6 +417,17 @@ TEST(Renderer, CursorShownWhereTheScreenHasIt) {
   EXPECT_TRUE(r.frame(p.cells, {false, 3, 8}).empty()); // nothing changed since
 }
 
+TEST(Renderer, AfterTheTerminalWasElsewhereTheCursorIsSetAgain) {
+  // A shell may have left the cursor either way: both states are written again.
+  Renderer r;
+  Page p = field("ab");
+  r.frame(p.cells, {});
+  r.invalidate();
+  EXPECT_EQ(r.frame(p.cells, {}).rfind("\x1b[?25l", 0), 0u);
+  r.invalidate();
+  EXPECT_TRUE(r.frame(p.cells, p.cursor).ends_with("\x1b[?25h"));
+}
+
 TEST(Renderer, CursorHiddenWhileCellsAreWrittenAwayFromItsRow) {
   Renderer r;
   Page p = field("ab");
