@@ -37,7 +37,11 @@ protected:
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     platform_ = std::make_unique<TerminalPlatform>(slave_, slave_);
     drain();
+    answerRepeatProbe();
   }
+  // As xterm answers the start-up's two cursor questions when it does not repeat: the first
+  // frame waits for them.
+  void answerRepeatProbe() { type("\x1b[2;2R\x1b[3;2R"); }
   void TearDown() override {
     platform_.reset();
     close(slave_);
@@ -291,6 +295,7 @@ TEST_F(TerminalBackend, ItsWaitsRunOnTheClockItIsGiven) {
   std::int64_t now = 5000000;
   platform_ = std::make_unique<TerminalPlatform>(slave_, slave_, [&] { return now; });
   drain();
+  answerRepeatProbe();
   EXPECT_EQ(platform_->monotonicMs(), 5000000);
   now += 16;
   EXPECT_EQ(platform_->monotonicMs(), 5000016);
@@ -320,6 +325,7 @@ TEST_F(TerminalBackend, RepeatsOnlyWhereTheTerminalHasShownThatItRepeats) {
     platform_.reset();
     drain();
     setenv("TERM", c.term, 1);
+    tcflush(slave_, TCIFLUSH); // answers meant for the platform before are not for this one
     platform_ = std::make_unique<TerminalPlatform>(slave_, slave_);
     const std::string start = drain();
     EXPECT_EQ(start.find("\x1b[2;1H \x1b[2b\x1b[6n\x1b[3;1H\u00A0\x1b[2b\x1b[6n") !=
