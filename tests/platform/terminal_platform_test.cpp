@@ -304,6 +304,24 @@ TEST_F(TerminalBackend, ItsWaitsRunOnTheClockItIsGiven) {
   EXPECT_NE(drain().find('A'), std::string::npos);
 }
 
+TEST_F(TerminalBackend, WithoutAnAnswerTheFirstFrameWaitsFiveHundredMilliseconds) {
+  platform_.reset();
+  tcflush(slave_, TCIFLUSH);
+  drain();
+  std::int64_t now = 1000;
+  platform_ = std::make_unique<TerminalPlatform>(slave_, slave_, [&] { return now; });
+  drain();
+  platform_->screen().print("A");
+  platform_->wait(0, Platform::WakeOn::kAnyKey); // even a frame forced at the wait's end waits
+  EXPECT_EQ(drain().find('A'), std::string::npos);
+  now = 1499;
+  platform_->wait(0, Platform::WakeOn::kAnyKey);
+  EXPECT_EQ(drain().find('A'), std::string::npos);
+  now = 1500;
+  platform_->wait(0, Platform::WakeOn::kAnyKey);
+  EXPECT_NE(drain().find('A'), std::string::npos);
+}
+
 struct ProbeCase {
   const char* name;
   const char* term;
