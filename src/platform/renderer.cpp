@@ -133,7 +133,9 @@ bool Renderer::erasable(int attribute, Erase kind) const {
     return kind != Erase::kCharacters &&
            monochromeCodes(static_cast<std::uint8_t>(attribute)).empty();
   }
-  if (!options_.eraseWithColour) return false;
+  // An erase in colour takes the background alone: a blinking blank stays written (some
+  // terminals show blink as a bright background).
+  if (!options_.eraseWithColour || (attribute & 0x80)) return false;
   switch (kind) {
   case Erase::kCharacters: return true;
   case Erase::kLine: return columns_ == kScreenColumns;
@@ -291,8 +293,9 @@ std::string Renderer::frame(const TextScreen::Page& cells, CursorState cursor) {
   Terminal t = terminal_;
   std::string out;
   if (!valid_) {
-    // Whatever the terminal showed goes; the pen is reset, and the cursor is anywhere, shown
-    // or not.
+    // Whatever the terminal showed goes: a scroll region a program before left set (line
+    // feeds and relative moves stop at its margins), the pen, the cells. The cursor is
+    // anywhere, shown or not.
     out = "\x1b[0m\x1b[2J";
     cursorShown_ = -1;
     t.cells.fill(options_.monochrome ? makeCell(' ', 0x07) : -1);
@@ -330,7 +333,7 @@ std::string Renderer::frame(const TextScreen::Page& cells, CursorState cursor) {
     }
   }
 
-  std::string result;
+  std::string result = valid_ ? "" : "\x1b[r"; // the scroll region reset, whichever way won
   if (!out.empty() && cursorShown_ != 0) {
     // Keeping the cursor on while cells are written is worth it only where it moves no
     // further than along its own row.

@@ -57,7 +57,7 @@ public:
     if (c.attrs.reverse) out += " rev";
     if (c.attrs.underline) out += " ul";
     if (!blank && c.attrs.bold) out += " bold";
-    if (!blank && c.attrs.blink) out += " blink";
+    if (c.attrs.blink) out += " blink"; // a terminal may show it as a bright background
     return out;
   }
   // Every cell and the cursor, with the first difference from `other` named.
@@ -247,7 +247,8 @@ TEST(Renderer, EveryChangeShowsTheSameScreenAsWritingEveryCell) {
       Renderer r(term.options);
       r.setTerminalSize(term.rows, term.columns);
       Emulator mine(term.rows, term.columns), plain(term.rows, term.columns);
-      mine.feed("\x1b[1;1H\x1b[45mleft over from a shell\x1b[2;5H\x1b[0m");
+      // A shell's leftovers: text, a colour, a scroll region (an interrupted progress bar).
+      mine.feed("\x1b[1;1H\x1b[45mleft over from a shell\x1b[3;10r\x1b[2;5H\x1b[0m");
       mine.feed(r.frame(change.after.cells, change.after.cursor));
       plain.feed(everyCell(change.after.cells, change.after.cursor, term.options));
       EXPECT_EQ(mine.differenceFrom(plain), "");
@@ -390,6 +391,21 @@ TEST(Renderer, RepeatsAndColourErasesOnlyWhereTheTerminalDoesThem) {
   }
 }
 
+TEST(Renderer, BlinkingBlanksAreWrittenNotErased) {
+  // An erase in colour takes the background alone; a terminal that shows blink as a bright
+  // background would lose it.
+  Renderer r(kTerminals[0].options);
+  Page p;
+  p.fill(0x17);
+  r.frame(p.cells, {});
+  p.text(5, 1, 0x9E, std::string(80, ' '));
+  for (const std::string& s : sequences(r.frame(p.cells, {})))
+    EXPECT_TRUE(s.back() != 'K' && s.back() != 'X' && s.back() != 'J') << s;
+  p.fill(0x9E);
+  for (const std::string& s : sequences(r.frame(p.cells, {})))
+    EXPECT_TRUE(s.back() != 'K' && s.back() != 'X' && s.back() != 'J') << s;
+}
+
 TEST(Renderer, MonochromeErasesOnlyPlainBlanks) {
   // Reverse-video blanks are written: an erase would leave them plain.
   RenderOptions o;
@@ -423,7 +439,7 @@ TEST(Renderer, AfterTheTerminalWasElsewhereTheCursorIsSetAgain) {
   Page p = field("ab");
   r.frame(p.cells, {});
   r.invalidate();
-  EXPECT_EQ(r.frame(p.cells, {}).rfind("\x1b[?25l", 0), 0u);
+  EXPECT_EQ(r.frame(p.cells, {}).rfind("\x1b[r\x1b[?25l", 0), 0u);
   r.invalidate();
   EXPECT_TRUE(r.frame(p.cells, p.cursor).ends_with("\x1b[?25h"));
 }
