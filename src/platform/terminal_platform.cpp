@@ -62,8 +62,11 @@ bool terminalErasesWithColour() {
   return tmux && *tmux && termStartsWith({"screen"});
 }
 
-// Terminals known not to repeat a character: no probe is written to them.
-bool terminalCannotRepeat() { return termStartsWith({"linux", "vt", "dumb", "ansi", "cons"}); }
+// Terminals known not to repeat a character (the DEC VT models, not "vte"): no probe is
+// written to them.
+bool terminalCannotRepeat() {
+  return termStartsWith({"linux", "vt52", "vt1", "vt2", "vt3", "vt4", "dumb", "ansi", "cons"});
+}
 
 RenderOptions renderOptions(bool monochrome) {
   RenderOptions options;

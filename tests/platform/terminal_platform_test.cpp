@@ -337,6 +337,8 @@ TEST_F(TerminalBackend, RepeatsOnlyWhereTheTerminalHasShownThatItRepeats) {
       {"ignores the repeat", "xterm-256color", "\x1b[2;2R\x1b[3;2R", true, false, false},
       {"answers nothing", "xterm-256color", "", true, false, false},
       {"Linux console: not asked", "linux", "\x1b[2;4R\x1b[3;4R", false, false, false},
+      {"a VT220: not asked", "vt220", "\x1b[2;4R\x1b[3;4R", false, false, false},
+      {"VTE is no VT: asked", "vte-256color", "\x1b[2;4R\x1b[3;4R", true, true, true},
   };
   for (const ProbeCase& c : cases) {
     SCOPED_TRACE(c.name);
