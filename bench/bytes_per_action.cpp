@@ -24,6 +24,8 @@
 
 #include <vterm.h>
 
+#include "platform/cp437.h"
+
 namespace kwbench {
 namespace {
 
@@ -75,20 +77,7 @@ Colour toColour(const VTermColor& c) {
 
 std::string utf8(uint32_t ch) {
   std::string out;
-  if (ch < 0x80) out += static_cast<char>(ch);
-  else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
+  kw::appendUtf8(out, ch);
   return out;
 }
 

@@ -1,4 +1,5 @@
-// Milliseconds on the system's clock that only moves forward, for the terminal backend.
+// Milliseconds on the system's clock that only moves forward: the terminal backend's clock,
+// and the harnesses' that drive it from outside.
 #pragma once
 
 #include <cstdint>

@@ -80,12 +80,6 @@ RenderOptions renderOptions(bool monochrome) {
 
 } // namespace
 
-std::int64_t monotonicNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, Clock clock)
     : clock_(std::move(clock)), session_(inputFd, outputFd), monochrome_(terminalIsMonochrome()),
       renderer_(renderOptions(monochrome_)) {

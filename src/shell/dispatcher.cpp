@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "forms/address_form.h"
 #include "forms/alarm_form.h"
@@ -31,56 +32,6 @@ const char* const kWallpaperQuestion = "Save Wallpaper for Start-up ?";
 const char* const kShellBanner = "Type EXIT to return to the KidsWarden";
 
 namespace {
-
-enum class Command {
-  kNone,
-  kForm,
-  kSittersInfo,
-  kYourAddress,
-  kSittersScreen,
-  kHelp,
-  kSelectColours,
-  kCalendar,
-  kWallpaper,
-  kCustomScreens,
-  kDropToDos,
-  kQuit
-};
-
-struct Row {
-  MenuCommand key;
-  Command command;
-  ScreenCode screen = ScreenCode::kPrepare;
-};
-
-constexpr Row kCommands[] = {
-    {MenuCommand::kWorkSchool, Command::kForm, ScreenCode::kWorkSchool},
-    {MenuCommand::kWhereabouts, Command::kForm, ScreenCode::kWhereabouts},
-    {MenuCommand::kSecondary, Command::kForm, ScreenCode::kSecondary},
-    {MenuCommand::kEmergency, Command::kForm, ScreenCode::kEmergency},
-    {MenuCommand::kAlarms, Command::kForm, ScreenCode::kAlarms},
-    {MenuCommand::kSpecialMisc, Command::kForm, ScreenCode::kSpecialMisc},
-    {MenuCommand::kPasswordModem, Command::kForm, ScreenCode::kPasswordModem},
-    {MenuCommand::kSittersInfo, Command::kSittersInfo, ScreenCode::kSitters},
-    {MenuCommand::kMiscInfo, Command::kForm, ScreenCode::kMiscInfo},
-    {MenuCommand::kDescriptions, Command::kForm, ScreenCode::kDescriptions},
-    {MenuCommand::kYourAddress, Command::kYourAddress},
-    {MenuCommand::kSittersScreen, Command::kSittersScreen, ScreenCode::kSitter},
-    {MenuCommand::kHelp, Command::kHelp},
-    {MenuCommand::kSelectColours, Command::kSelectColours},
-    {MenuCommand::kCalendar, Command::kCalendar},
-    {MenuCommand::kWallpaper, Command::kWallpaper},
-    {MenuCommand::kCustomScreens, Command::kCustomScreens},
-    {MenuCommand::kDropToDos, Command::kDropToDos},
-    {MenuCommand::kQuit, Command::kQuit},
-};
-
-const Row& lookUp(MenuCommand command) {
-  static constexpr Row kNoMatch = {MenuCommand::kNone, Command::kNone};
-  for (const Row& row : kCommands)
-    if (command == row.key) return row;
-  return kNoMatch; // Return to the KidsWarden, a shortcut of no entry
-}
 
 // Hides the mouse, saves the screen and clears the menu titles off row 1.
 void beginForm(Ui& ui) {
@@ -221,6 +172,51 @@ void help(Program& program) {
   restoreScreen(ui);
 }
 
+// Each menu command and what it runs; the forms take their screen.
+struct Row {
+  MenuCommand key;
+  void (*run)(Program&, ScreenCode);
+  ScreenCode screen = ScreenCode::kPrepare;
+};
+
+constexpr Row kCommands[] = {
+    {MenuCommand::kWorkSchool, form, ScreenCode::kWorkSchool},
+    {MenuCommand::kWhereabouts, form, ScreenCode::kWhereabouts},
+    {MenuCommand::kSecondary, form, ScreenCode::kSecondary},
+    {MenuCommand::kEmergency, form, ScreenCode::kEmergency},
+    {MenuCommand::kAlarms, form, ScreenCode::kAlarms},
+    {MenuCommand::kSpecialMisc, form, ScreenCode::kSpecialMisc},
+    {MenuCommand::kPasswordModem, form, ScreenCode::kPasswordModem},
+    {MenuCommand::kSittersInfo, [](Program& p, ScreenCode) { sittersInfo(p); }},
+    {MenuCommand::kMiscInfo, form, ScreenCode::kMiscInfo},
+    {MenuCommand::kDescriptions, form, ScreenCode::kDescriptions},
+    {MenuCommand::kYourAddress, [](Program& p, ScreenCode) { yourAddress(p); }},
+    {MenuCommand::kSittersScreen,
+     [](Program& p, ScreenCode) {
+       for (bool reEntry = false; sittersScreen(p, reEntry);) {
+         reEntry = true;
+         hideMouse(p.ui);
+       }
+     }},
+    {MenuCommand::kHelp, [](Program& p, ScreenCode) { help(p); }},
+    {MenuCommand::kSelectColours,
+     [](Program& p, ScreenCode) {
+       saveScreen(p.ui);
+       selectColours(p.ui);
+       restoreScreen(p.ui);
+       loadMenuTable(p.ui);
+       drawStatusLine(p.ui);
+     }},
+    {MenuCommand::kCalendar, [](Program& p, ScreenCode) { showCalendar(p.ui); }},
+    {MenuCommand::kWallpaper, [](Program& p, ScreenCode) { wallpaper(p); }},
+    {MenuCommand::kCustomScreens, [](Program& p, ScreenCode) { customScreens(p); }},
+    {MenuCommand::kDropToDos, [](Program& p, ScreenCode) { dropToDos(p); }},
+    {MenuCommand::kQuit,
+     [](Program& p, ScreenCode) {
+       if (askYesNo(p.ui, kQuitQuestion, 1) == 1 && keptEntriesMayGo(p)) quit(p);
+     }},
+};
+
 } // namespace
 
 void dispatchCommand(Program& program, MenuChoice choice) {
@@ -229,35 +225,13 @@ void dispatchCommand(Program& program, MenuChoice choice) {
     choice.command = shortcutToCommand(ui, choice.shortcut);
   ui.input.key.clear();
   hideMouse(ui);
-  const Row& row = lookUp(choice.command);
-  switch (row.command) {
-  case Command::kForm: form(program, row.screen); break;
-  case Command::kSittersInfo: sittersInfo(program); break;
-  case Command::kYourAddress: yourAddress(program); break;
-  case Command::kSittersScreen:
-    for (bool reEntry = false; sittersScreen(program, reEntry);) {
-      reEntry = true;
-      hideMouse(ui);
-    }
-    break;
-  case Command::kHelp: help(program); break;
-  case Command::kSelectColours:
-    saveScreen(ui);
-    selectColours(ui);
-    restoreScreen(ui);
-    loadMenuTable(ui);
-    drawStatusLine(ui);
-    break;
-  case Command::kCalendar: showCalendar(ui); break;
-  case Command::kWallpaper: wallpaper(program); break;
-  case Command::kCustomScreens: customScreens(program); break;
-  case Command::kDropToDos: dropToDos(program); break;
-  case Command::kQuit:
-    if (askYesNo(ui, kQuitQuestion, 1) == 1 && keptEntriesMayGo(program)) quit(program);
-    break;
-  case Command::kNone: break;
+  // Return to the KidsWarden, and a shortcut of no entry, run nothing.
+  const auto row = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                [&](const Row& r) { return r.key == choice.command; });
+  if (row != std::end(kCommands)) {
+    row->run(program, row->screen);
+    waitWhileAltHeld(ui);
   }
-  if (row.command != Command::kNone) waitWhileAltHeld(ui);
   showMouse(ui);
 }
 

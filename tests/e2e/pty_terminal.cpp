@@ -9,22 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
 #include <vterm.h>
 
 #include "platform/cp437.h"
+#include "platform/monotonic_clock.h"
 
 namespace kw::test {
 namespace {
-
-std::int64_t nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 int onTermProp(VTermProp prop, VTermValue* val, void* user) {
   auto* t = static_cast<PtyTerminal*>(user);
@@ -126,18 +120,18 @@ void PtyTerminal::send(const std::string& bytes) {
 }
 
 bool PtyTerminal::waitFor(const std::function<bool()>& done, int timeoutMs) {
-  const auto end = nowMs() + timeoutMs;
+  const auto end = monotonicNow() + timeoutMs;
   for (;;) {
     if (done()) return true;
-    const auto left = end - nowMs();
+    const auto left = end - monotonicNow();
     if (left <= 0) return false;
     pump(static_cast<int>(std::min<std::int64_t>(left, 50)));
   }
 }
 
 void PtyTerminal::settle(int ms) {
-  const auto end = nowMs() + ms;
-  while (nowMs() < end) pump(static_cast<int>(end - nowMs()));
+  const auto end = monotonicNow() + ms;
+  while (monotonicNow() < end) pump(static_cast<int>(end - monotonicNow()));
 }
 
 bool PtyTerminal::waitForText(int row, const std::string& text, int timeoutMs) {

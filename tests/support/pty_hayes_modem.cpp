@@ -9,16 +9,9 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "platform/monotonic_clock.h"
+
 namespace kw::test {
-namespace {
-
-std::int64_t nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-} // namespace
 
 PtyHayesModem::PtyHayesModem(HayesModem::Options options) : modem_(std::move(options)) {
   char name[256];
@@ -58,7 +51,7 @@ void PtyHayesModem::run() {
       std::lock_guard lock(mutex_);
       if (stop_) return;
       const std::int64_t due = modem_.nextEventMs();
-      if (due >= 0) timeout = static_cast<int>(std::max<std::int64_t>(0, due - nowMs()));
+      if (due >= 0) timeout = static_cast<int>(std::max<std::int64_t>(0, due - monotonicNow()));
       reading = !hold_ && master_ >= 0;
     }
     pollfd fds[2] = {{wake_[0], POLLIN, 0}, {reading ? master_ : -1, POLLIN, 0}};
@@ -73,10 +66,10 @@ void PtyHayesModem::run() {
       const ssize_t n = read(master_, buf, sizeof buf);
       if (n > 0) {
         heard_.append(buf, static_cast<std::size_t>(n));
-        out += modem_.receive(std::string_view(buf, static_cast<std::size_t>(n)), nowMs());
+        out += modem_.receive(std::string_view(buf, static_cast<std::size_t>(n)), monotonicNow());
       }
     }
-    out += modem_.advance(nowMs());
+    out += modem_.advance(monotonicNow());
     send(out);
     changed_.notify_all();
   }
