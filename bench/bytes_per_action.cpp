@@ -6,11 +6,6 @@
 // run to the end of a row or for the whole screen).
 #include "bytes_per_action.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,13 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include <vterm.h>
-
-#include "platform/cp437.h"
+#include "platform/monotonic_clock.h"
+#include "pty_terminal.h"
 
 namespace kwbench {
 namespace {
@@ -69,16 +62,14 @@ struct Snapshot {
   const Cell& at(int r, int c) const { return cells[static_cast<std::size_t>(r * columns + c)]; }
 };
 
-Colour toColour(const VTermColor& c) {
-  if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return {};
-  if (VTERM_COLOR_IS_INDEXED(&c)) return {1, c.indexed.idx};
-  return {2, (c.rgb.red << 16) | (c.rgb.green << 8) | c.rgb.blue};
+Colour toColour(const kw::test::CellColour& c) {
+  if (c.isDefault) return {};
+  if (c.indexed) return {1, c.index};
+  return {2, (c.r << 16) | (c.g << 8) | c.b};
 }
 
-std::string utf8(uint32_t ch) {
-  std::string out;
-  kw::appendUtf8(out, ch);
-  return out;
+Pen toPen(const kw::test::ScreenCell& c) {
+  return {toColour(c.fg), toColour(c.bg), c.blink, c.reverse, c.bold, c.underline};
 }
 
 int digits(int n) { return static_cast<int>(std::to_string(n).size()); }
@@ -196,178 +187,46 @@ int lowerBound(const Snapshot& from, const Snapshot& to) {
   return best;
 }
 
-// A program in a pseudo-terminal and the terminal's screen.
-class Terminal {
+// The program in a pseudo-terminal whose screen libvterm keeps; libvterm answers the
+// program's questions as a terminal does.
+class Terminal : public kw::test::PtyTerminal {
 public:
   Terminal(const std::string& program, const std::string& folder, const std::string& term)
-      : vt_(vterm_new(25, 80)) {
-    vterm_set_utf8(vt_, 1);
-    screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_enable_altscreen(screen_, 1);
-    callbacks_.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
-      if (prop == VTERM_PROP_CURSORVISIBLE)
-        static_cast<Terminal*>(user)->cursorVisible_ = val->boolean;
-      return 1;
-    };
-    vterm_screen_set_callbacks(screen_, &callbacks_, this);
-    vterm_screen_reset(screen_, 1);
-    vterm_output_set_callback(
-        vt_,
-        [](const char* s, size_t len, void* user) {
-          // The terminal's answers go back to the program at once.
-          [[maybe_unused]] ssize_t n = write(*static_cast<int*>(user), s, len);
-        },
-        &master_);
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ == 0) {
-      if (chdir(folder.c_str()) != 0) _exit(126);
-      setenv("TERM", term.c_str(), 1);
-      setenv("LANG", "C.UTF-8", 1);
-      unsetenv("COLORTERM");
-      unsetenv("TMUX");
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-  ~Terminal() {
-    kill(pid_, SIGTERM);
-    int status;
-    waitpid(pid_, &status, 0);
-    close(master_);
-    vterm_free(vt_);
-  }
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
+      : PtyTerminal(program, folder, {{"TERM", term}, {"LANG", "C.UTF-8"}, {"TMUX", ""}}) {}
 
-  // Reads for up to `ms`, at most `bytesPerSecond` (0: as fast as it comes): a line of that
-  // speed, counted from the first throttled read.
-  void pump(int ms, int bytesPerSecond = 0) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    if (bytesPerSecond && !throttled_) {
-      throttled_ = true;
-      throttleStart_ = Clock::now();
-      throttleBase_ = bytes;
-    }
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-      if (left.count() <= 0) return;
-      std::size_t room = 8192;
-      if (bytesPerSecond) {
-        const double allowed = secondsSince(throttleStart_) * bytesPerSecond;
-        const double used = static_cast<double>(bytes - throttleBase_);
-        if (allowed - used < 1) {
-          usleep(2000);
-          continue;
-        }
-        room = std::min<std::size_t>(room, static_cast<std::size_t>(allowed - used));
-      }
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, bytesPerSecond ? 2 : static_cast<int>(left.count())) <= 0) {
-        if (!bytesPerSecond) return;
-        continue;
-      }
-      char buf[8192];
-      const ssize_t n = read(master_, buf, room);
-      if (n <= 0) return;
-      bytes += static_cast<std::size_t>(n);
-      lastData = Clock::now();
-      vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
-    }
+  std::size_t bytes() const { return output.size(); }
+  double secondsQuiet() const {
+    return static_cast<double>(kw::monotonicNow() - lastOutputMs) / 1000;
   }
   // Reads until 100 ms pass without output (at most `limitMs`).
-  void settle(int limitMs = 3000) {
-    const auto start = Clock::now();
-    lastData = Clock::now();
-    while (secondsSince(start) * 1000 < limitMs) {
-      pump(20);
-      if (secondsSince(lastData) >= 0.1) return;
-    }
-  }
-  bool waitFor(const std::function<bool()>& done, double seconds, int bytesPerSecond = 0) {
-    const auto start = Clock::now();
-    while (secondsSince(start) < seconds) {
-      if (done()) return true;
-      pump(bytesPerSecond ? 10 : 20, bytesPerSecond);
-    }
-    return done();
-  }
-  void send(const std::string& keys) {
-    [[maybe_unused]] ssize_t n = write(master_, keys.data(), keys.size());
-  }
-  std::string rowText(int row0) const {
-    std::string s;
-    for (int c = 0; c < 80; ++c) {
-      VTermScreenCell cell{};
-      vterm_screen_get_cell(screen_, {row0, c}, &cell);
-      s += cell.chars[0] ? utf8(cell.chars[0]) : " ";
-    }
-    return s;
+  void quiet(int limitMs = 3000) {
+    lastOutputMs = kw::monotonicNow();
+    waitFor([&] { return secondsQuiet() >= 0.1; }, limitMs);
   }
   Snapshot snapshot() const {
     Snapshot s;
-    for (int r = 0; r < 25; ++r)
-      for (int c = 0; c < 80; ++c) {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(screen_, {r, c}, &cell);
-        Cell out;
-        out.text = cell.chars[0] ? utf8(cell.chars[0]) : " ";
-        out.pen.fg = toColour(cell.fg);
-        out.pen.bg = toColour(cell.bg);
-        out.pen.reverse = cell.attrs.reverse;
-        out.pen.underline = cell.attrs.underline;
-        if (out.text != " ") { // a blank shows none of these
-          out.pen.blink = cell.attrs.blink;
-          out.pen.bold = cell.attrs.bold;
-        } else {
+    for (int r = 1; r <= 25; ++r)
+      for (int c = 1; c <= 80; ++c) {
+        const kw::test::ScreenCell cell = this->cell(r, c);
+        Cell out{cell.text, toPen(cell)};
+        if (out.blank()) { // a blank shows none of these
           out.pen.fg = {};
+          out.pen.blink = out.pen.bold = false;
         }
         s.cells.push_back(out);
       }
-    VTermState* state = vterm_obtain_state(vt_);
-    VTermPos pos{};
-    vterm_state_get_cursorpos(state, &pos);
-    s.row = pos.row;
-    s.column = pos.col;
-    s.cursorVisible = cursorVisible_;
-    VTermValue v{};
-    vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &v);
-    s.pen.fg = toColour(v.color);
-    vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &v);
-    s.pen.bg = toColour(v.color);
-    vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &v);
-    s.pen.blink = v.boolean;
-    vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &v);
-    s.pen.reverse = v.boolean;
-    vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &v);
-    s.pen.bold = v.boolean;
-    vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &v);
-    s.pen.underline = v.number != 0;
+    const auto [row, column] = cursorPosition();
+    s.row = row - 1;
+    s.column = column - 1;
+    s.cursorVisible = cursorVisible;
+    s.pen = toPen(pen());
     return s;
   }
   bool mainScreenShown() const {
-    return rowText(0).find("Main Menu") != std::string::npos &&
-           rowText(24).find("Press the F10") != std::string::npos &&
-           rowText(24).find("Time ") != std::string::npos && rowText(23).ends_with("\u2593");
+    return rowText(1).find("Main Menu") != std::string::npos &&
+           rowText(25).find("Press the F10") != std::string::npos &&
+           rowText(25).find("Time ") != std::string::npos && rowText(24).ends_with("\u2593");
   }
-  pid_t pid() const { return pid_; }
-
-  std::size_t bytes = 0;
-  Clock::time_point lastData = Clock::now();
-
-private:
-  VTerm* vt_;
-  VTermScreen* screen_ = nullptr;
-  VTermScreenCallbacks callbacks_{};
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool cursorVisible_ = true;
-  bool throttled_ = false;
-  Clock::time_point throttleStart_;
-  std::size_t throttleBase_ = 0;
 };
 
 struct Measured {
@@ -380,15 +239,15 @@ struct Measured {
 // Sends `keys` just after a clock tick (so no tick falls into the frame) and measures.
 Measured act(Terminal& t, const std::string& action, const std::string& keys,
              const std::string& target) {
-  const std::size_t before = t.bytes;
-  t.waitFor([&] { return t.bytes != before; }, 1.5); // a tick
-  t.settle();
+  const std::size_t before = t.bytes();
+  t.waitFor([&] { return t.bytes() != before; }, 1500); // a tick
+  t.quiet();
   const Snapshot a = t.snapshot();
-  const std::size_t start = t.bytes;
+  const std::size_t start = t.bytes();
   t.send(keys);
-  t.pump(30);
-  t.settle();
-  return {action, t.bytes - start, lowerBound(a, t.snapshot()), target};
+  t.settle(30);
+  t.quiet();
+  return {action, t.bytes() - start, lowerBound(a, t.snapshot()), target};
 }
 
 std::string tempFolder() {
@@ -407,10 +266,11 @@ FirstScreen firstScreen(const std::string& program, const std::string& term) {
   FirstScreen out;
   {
     Terminal t(program, folder, term);
+    t.lineSpeed = 960;
     const auto start = Clock::now();
-    if (t.waitFor([&] { return t.mainScreenShown(); }, 30, 960)) {
+    if (t.waitFor([&] { return t.mainScreenShown(); }, 30000)) {
       out.seconds = secondsSince(start);
-      out.bytes = t.bytes;
+      out.bytes = t.bytes();
     }
   }
   std::filesystem::remove_all(folder);
@@ -431,17 +291,17 @@ int bytesPerAction(const std::string& program, int idleSeconds) {
   std::vector<Measured> rows;
   {
     Terminal t(program, folder, "xterm-256color");
-    const std::size_t before = t.bytes;
-    if (!t.waitFor([&] { return t.mainScreenShown(); }, 10)) {
+    const std::size_t before = t.bytes();
+    if (!t.waitFor([&] { return t.mainScreenShown(); }, 10000)) {
       std::fprintf(stderr, "the program did not show its main screen\n");
       return 1;
     }
-    t.settle();
+    t.quiet();
     Snapshot empty = t.snapshot();
     for (Cell& c : empty.cells) c = {" ", {}};
     empty.pen = {};
     empty.cursorVisible = false;
-    rows.push_back({"first screen", t.bytes - before, lowerBound(empty, t.snapshot()), "~700 B"});
+    rows.push_back({"first screen", t.bytes() - before, lowerBound(empty, t.snapshot()), "~700 B"});
     rows.push_back(act(t, "menu open (F10)", "\x1b[21~", "1.2 x bound"));
     rows.push_back(act(t, "highlight one entry down", "\x1b[B", "1.2 x bound"));
     rows.push_back(act(t, "menu close (Esc)", "\x1b", "1.2 x bound"));
@@ -452,24 +312,24 @@ int bytesPerAction(const std::string& program, int idleSeconds) {
     rows.push_back(act(t, "a character typed into a field", "2", "<= 2 B"));
     rows.push_back(act(t, "Backspace", "\x7f", "<= 5 B"));
     act(t, "", "\x1b", ""); // leave the form
-    t.waitFor([&] { return t.mainScreenShown(); }, 5);
+    t.waitFor([&] { return t.mainScreenShown(); }, 5000);
     // The screen saver: 45 clock updates without a key, then the blank with its message.
-    std::size_t start = t.bytes;
+    std::size_t start = t.bytes();
     Snapshot last = t.snapshot();
-    const auto saverShown = [&] { return t.rowText(5).find("burn-in") != std::string::npos; };
+    const auto saverShown = [&] { return t.rowText(6).find("burn-in") != std::string::npos; };
     t.waitFor(
         [&] {
           if (saverShown()) return true;
-          if (secondsSince(t.lastData) >= 0.1) {
+          if (t.secondsQuiet() >= 0.1) {
             last = t.snapshot();
-            start = t.bytes;
+            start = t.bytes();
           }
           return false;
         },
-        70);
-    t.settle();
+        70000);
+    t.quiet();
     rows.push_back(
-        {"screen saver blank", t.bytes - start, lowerBound(last, t.snapshot()), "<= 200 B"});
+        {"screen saver blank", t.bytes() - start, lowerBound(last, t.snapshot()), "<= 200 B"});
     rows.push_back(act(t, "screen saver return (a key)", "x", "1.2 x bound"));
   }
   std::filesystem::remove_all(folder);
@@ -499,19 +359,19 @@ int bytesPerAction(const std::string& program, int idleSeconds) {
   const std::string f1 = tempFolder(), f2 = tempFolder();
   {
     Terminal a(program, f1, "xterm-256color"), b(program, f2, "linux");
-    a.waitFor([&] { return a.mainScreenShown(); }, 10);
-    b.waitFor([&] { return b.mainScreenShown(); }, 10);
-    const std::size_t a0 = a.bytes, b0 = b.bytes;
+    a.waitFor([&] { return a.mainScreenShown(); }, 10000);
+    b.waitFor([&] { return b.mainScreenShown(); }, 10000);
+    const std::size_t a0 = a.bytes(), b0 = b.bytes();
     const auto start = Clock::now();
     while (secondsSince(start) < idleSeconds) {
-      a.pump(100);
-      b.pump(100);
+      a.settle(100);
+      b.settle(100);
     }
     const double s = secondsSince(start);
     std::printf("| %-44s | %8.1f B/s | %-16s |\n", "repeats (xterm-256color)",
-                static_cast<double>(a.bytes - a0) / s, "<= 40 B/s");
+                static_cast<double>(a.bytes() - a0) / s, "<= 40 B/s");
     std::printf("| %-44s | %8.1f B/s | %-16s |\n", "no repeats (TERM=linux)",
-                static_cast<double>(b.bytes - b0) / s, "reported");
+                static_cast<double>(b.bytes() - b0) / s, "reported");
   }
   std::filesystem::remove_all(f1);
   std::filesystem::remove_all(f2);

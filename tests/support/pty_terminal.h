@@ -4,9 +4,11 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct VTerm;
@@ -19,12 +21,14 @@ struct CellColour {
   int index = -1; // for an indexed colour
   int r = 0, g = 0, b = 0;
   bool isDefault = false;
+  bool operator==(const CellColour&) const = default;
 };
 
 struct ScreenCell {
   std::string text; // UTF-8
   CellColour fg, bg;
   bool blink = false;
+  bool reverse = false, bold = false, underline = false;
 };
 
 class PtyTerminal {
@@ -46,6 +50,9 @@ public:
 
   std::string rowText(int row) const; // 1-based
   ScreenCell cell(int row, int column) const;
+  // The cursor, 1-based, and the attributes the next character written gets.
+  std::pair<int, int> cursorPosition() const;
+  ScreenCell pen() const;
   pid_t pid() const { return pid_; }
   // Waits for the program to end; its wait status, or -1 when it did not end in time.
   int waitExit(int timeoutMs = 5000);
@@ -55,7 +62,11 @@ public:
   bool altScreen = false;
   bool cursorVisible = true;
   int mouseMode = 0;
-  std::string output; // every byte the program wrote
+  std::string output;            // every byte the program wrote
+  std::int64_t lastOutputMs = 0; // when the program last wrote (monotonic milliseconds)
+  // At most this many bytes a second are read, as over a serial line (a pseudo-terminal has
+  // no line speed of its own); 0: as fast as they come.
+  int lineSpeed = 0;
 
 private:
   void pump(int timeoutMs);
@@ -64,6 +75,8 @@ private:
   pid_t pid_ = -1;
   int status_ = -1;
   int rows_, columns_;
+  std::int64_t lineStartMs_ = -1; // the slow line's reads are counted from here
+  std::size_t lineStartBytes_ = 0;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
 };

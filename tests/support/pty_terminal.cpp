@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -108,9 +109,25 @@ void PtyTerminal::pump(int timeoutMs) {
   if (poll(&p, 1, timeoutMs) <= 0) return;
   char buf[8192];
   for (;;) {
-    const ssize_t n = read(master_, buf, sizeof buf);
+    std::size_t room = sizeof buf;
+    if (lineSpeed > 0) {
+      // What has been read may not run ahead of a line of that speed.
+      if (lineStartMs_ < 0) {
+        lineStartMs_ = monotonicNow();
+        lineStartBytes_ = output.size();
+      }
+      const double allowed = static_cast<double>(monotonicNow() - lineStartMs_) * lineSpeed / 1000 -
+                             static_cast<double>(output.size() - lineStartBytes_);
+      if (allowed < 1) {
+        usleep(static_cast<useconds_t>(1000000 / lineSpeed)); // the time of one byte
+        return;
+      }
+      room = std::min(room, static_cast<std::size_t>(allowed));
+    }
+    const ssize_t n = read(master_, buf, room);
     if (n <= 0) break;
     output.append(buf, static_cast<std::size_t>(n));
+    lastOutputMs = monotonicNow();
     vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
   }
 }
@@ -165,6 +182,34 @@ ScreenCell PtyTerminal::cell(int row, int column) const {
   out.fg = toColour(c.fg);
   out.bg = toColour(c.bg);
   out.blink = c.attrs.blink;
+  out.reverse = c.attrs.reverse;
+  out.bold = c.attrs.bold;
+  out.underline = c.attrs.underline != 0;
+  return out;
+}
+
+std::pair<int, int> PtyTerminal::cursorPosition() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return {pos.row + 1, pos.col + 1};
+}
+
+ScreenCell PtyTerminal::pen() const {
+  VTermState* state = vterm_obtain_state(vt_);
+  ScreenCell out;
+  VTermValue v{};
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &v);
+  out.fg = toColour(v.color);
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &v);
+  out.bg = toColour(v.color);
+  vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &v);
+  out.blink = v.boolean;
+  vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &v);
+  out.reverse = v.boolean;
+  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &v);
+  out.bold = v.boolean;
+  vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &v);
+  out.underline = v.number != 0;
   return out;
 }
 
