@@ -57,7 +57,7 @@ void TerminalPlatform::deliver(const InputEvent& e) {
   case InputEvent::Type::kMouse: mouse_.report(e.column, e.row, e.buttons); break;
   case InputEvent::Type::kShift: keyboard_.setReportedShift(e.shift); break;
   case InputEvent::Type::kKittyAnswer: session_.enableKeyboardProtocol(); break;
-  case InputEvent::Type::kCursorReport: takeCursorReport(e.row, e.column); break;
+  case InputEvent::Type::kCursorReport: break; // taken as it is read (readTerminal)
   }
 }
 

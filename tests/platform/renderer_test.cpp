@@ -363,6 +363,13 @@ std::vector<std::string> sequences(const std::string& frame) {
   return out;
 }
 
+// Whether a frame erases anything: a line, characters or the screen.
+bool erases(const std::string& frame) {
+  for (const std::string& s : sequences(frame))
+    if (s.back() == 'K' || s.back() == 'X' || s.back() == 'J') return true;
+  return false;
+}
+
 TEST(Renderer, RepeatsAndColourErasesOnlyWhereTheTerminalDoesThem) {
   const Page screens[] = {mainScreen(), saverBlank(), menuOpen(1), field("abc")};
   for (const Terminal& term : kTerminals) {
@@ -399,11 +406,9 @@ TEST(Renderer, BlinkingBlanksAreWrittenNotErased) {
   p.fill(0x17);
   r.frame(p.cells, {});
   p.text(5, 1, 0x9E, std::string(80, ' '));
-  for (const std::string& s : sequences(r.frame(p.cells, {})))
-    EXPECT_TRUE(s.back() != 'K' && s.back() != 'X' && s.back() != 'J') << s;
+  EXPECT_FALSE(erases(r.frame(p.cells, {})));
   p.fill(0x9E);
-  for (const std::string& s : sequences(r.frame(p.cells, {})))
-    EXPECT_TRUE(s.back() != 'K' && s.back() != 'X' && s.back() != 'J') << s;
+  EXPECT_FALSE(erases(r.frame(p.cells, {})));
 }
 
 TEST(Renderer, MonochromeErasesOnlyPlainBlanks) {
@@ -415,8 +420,7 @@ TEST(Renderer, MonochromeErasesOnlyPlainBlanks) {
   p.fill(0x07);
   r.frame(p.cells, {});
   p.text(3, 1, 0x70, std::string(80, ' '));
-  const std::string f = r.frame(p.cells, {});
-  for (const std::string& s : sequences(f)) EXPECT_TRUE(s.back() != 'K' && s.back() != 'J') << s;
+  EXPECT_FALSE(erases(r.frame(p.cells, {})));
   p.text(3, 1, 0x07, std::string(80, ' '));
   EXPECT_EQ(r.frame(p.cells, {}), "\r\x1b[0m\x1b[K");
 }
