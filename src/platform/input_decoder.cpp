@@ -150,13 +150,19 @@ std::vector<InputEvent> InputDecoder::feed(std::string_view bytes, std::int64_t 
 
 std::vector<InputEvent> InputDecoder::expire(std::int64_t nowMs) {
   std::vector<InputEvent> out;
-  if (!pending_.empty() && nowMs - pendingSince_ >= kEscapeDelayMs) decode(out, true);
+  if (!pending_.empty() && nowMs >= pendingSince_ + escapeDelay(nowMs)) decode(out, true);
   return out;
+}
+
+std::int64_t InputDecoder::escapeDelay(std::int64_t nowMs) const {
+  // While a terminal's answer is due, its bytes may come apart by more than a key's do.
+  return nowMs < answerDueUntil_ ? std::max(kEscapeDelayMs, answerDueUntil_ - pendingSince_)
+                                 : kEscapeDelayMs;
 }
 
 std::optional<std::int64_t> InputDecoder::deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return pendingSince_ + kEscapeDelayMs;
+  return pendingSince_ + escapeDelay(pendingSince_);
 }
 
 namespace {

@@ -44,6 +44,9 @@ public:
   std::vector<InputEvent> expire(std::int64_t nowMs);
   // When expire() has something to do, if ever.
   std::optional<std::int64_t> deadline() const;
+  // A terminal's answer is due until then: an unfinished sequence waits for its rest until
+  // that time instead of the escape delay (a slow line spaces an answer's bytes out).
+  void awaitAnswer(std::int64_t untilMs) { answerDueUntil_ = untilMs; }
 
 private:
   void decode(std::vector<InputEvent>& out, bool flushIncomplete);
@@ -61,7 +64,10 @@ private:
   // Reports the shift flags when they differ from the last ones reported.
   void setShift(std::vector<InputEvent>& out, int shift);
 
+  std::int64_t escapeDelay(std::int64_t nowMs) const;
+
   std::string pending_;
+  std::int64_t answerDueUntil_ = 0;
   std::int64_t pendingSince_ = 0;
   int buttons_ = 0;
   int shift_ = 0;

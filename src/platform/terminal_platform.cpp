@@ -90,6 +90,7 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, Clock clock)
     session_.write(kRepeatProbeAscii);
     if (renderer_.options().utf8) session_.write(kRepeatProbeUnicode);
     repeatProbeUntil_ = clock_() + kRepeatProbeMs;
+    decoder_.awaitAnswer(monotonicNow() + kRepeatProbeMs);
   }
   checkSize();
 }
@@ -101,7 +102,10 @@ void TerminalPlatform::takeCursorReport(int row, int column) {
   else if (row == kRepeatProbeRow + 1) renderer_.setRepeat(o.repeat, repeats);
   else return;
   // The last answer asked for ends the wait of the first frame.
-  if (row == (o.utf8 ? kRepeatProbeRow + 1 : kRepeatProbeRow)) repeatProbeUntil_ = 0;
+  if (row == (o.utf8 ? kRepeatProbeRow + 1 : kRepeatProbeRow)) {
+    repeatProbeUntil_ = 0;
+    decoder_.awaitAnswer(0);
+  }
 }
 
 std::int64_t TerminalPlatform::nextFrameAt() const {

@@ -257,3 +257,33 @@ TEST(InputDecoder, EndlessGarbageNeverGrowsWithoutBound) {
 
 } // namespace
 } // namespace kw
+
+namespace kw {
+namespace {
+
+TEST(InputDecoder, AnAnswerDueMayComeInPiecesALineSpacesOut) {
+  // Pieces 100 ms apart: while the answer is due they wait for each other; a lone Esc after
+  // the due time is a key again after 25 ms.
+  InputDecoder d;
+  d.awaitAnswer(1500);
+  std::vector<InputEvent> got = d.feed("\x1b", 1000);
+  for (std::int64_t t = 1000; t <= 1100; t += 25) {
+    auto e = d.expire(t);
+    got.insert(got.end(), e.begin(), e.end());
+  }
+  for (const char* piece : {"[2;", "4R"}) {
+    auto e = d.feed(piece, 1100);
+    got.insert(got.end(), e.begin(), e.end());
+  }
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].type, InputEvent::Type::kCursorReport);
+  EXPECT_TRUE(d.feed("\x1b", 1600).empty());
+  EXPECT_TRUE(d.expire(1624).empty());
+  EXPECT_EQ(d.expire(1625).size(), 1u); // the Esc key
+  InputDecoder plain;                   // no answer due: a pause of 25 ms makes the Esc a key
+  plain.feed("\x1b", 1000);
+  EXPECT_EQ(plain.expire(1025).size(), 1u);
+}
+
+} // namespace
+} // namespace kw
